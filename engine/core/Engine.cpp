@@ -1,0 +1,99 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Engine::Engine(SceneList scenes, EngineOptions options)
+    : random_(options.seed),
+      platform_(options.platform),
+      maxFrameSeconds_(options.maxFrameSeconds),
+      scenes_(std::move(scenes)) {
+  log_.SetStderr(options.logToStderr);
+  log_.SetCapture(options.captureLog);
+  if (options.dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(*options.dataDir, ec);
+    log_.SetFile(*options.dataDir / "trinket.log");
+    settings_ = std::make_unique<Settings>(*options.dataDir, &log_);
+  } else {
+    settings_ = std::make_unique<Settings>();
+  }
+}
+
+Engine::~Engine() {
+  routines_.DropAll();
+  tweens_.DropAll();
+  scene_.reset();
+}
+
+Scene& Engine::CurrentScene() const {
+  TK_ASSERT(scene_, "no scene is loaded");
+  return *scene_;
+}
+
+void Engine::Boot(int index) { DoLoad(index); }
+
+void Engine::LoadScene(int index) {
+  if (index < 0 || index >= static_cast<int>(scenes_.size())) {
+    log_.Error("LoadScene: no scene at position " + std::to_string(index));
+    return;
+  }
+  pendingLoad_ = index;
+}
+
+void Engine::LoadScene(std::string_view name) {
+  for (size_t i = 0; i < scenes_.size(); ++i) {
+    if (scenes_[i].name == name) {
+      pendingLoad_ = static_cast<int>(i);
+      return;
+    }
+  }
+  log_.Error("LoadScene: no scene named '" + std::string(name) + "'");
+}
+
+void Engine::KeepAcrossLoads(SceneObject& object) {
+  SceneObject* root = &object;
+  while (root->Parent()) root = root->Parent();
+  root->keptAcrossLoads_ = true;
+}
+
+void Engine::Frame(float realSeconds) {
+  time_.BeginFrame(std::clamp(realSeconds, 0.f, maxFrameSeconds_));
+  if (scene_) {
+    scene_->RunPendingStarts();
+    scene_->StepFrame();
+  }
+  routines_.ResumeDue(time_);
+  tweens_.Advance(time_);
+  if (scene_) scene_->FlushDestroys();
+  if (pendingLoad_) {
+    const int index = *pendingLoad_;
+    pendingLoad_.reset();
+    DoLoad(index);
+  }
+}
+
+void Engine::DoLoad(int index) {
+  TK_ASSERT(index >= 0 && index < static_cast<int>(scenes_.size()), "no scene at position " + std::to_string(index));
+  auto kept = [](const Lifeline* owner) {
+    if (!owner || !owner->object) return false;
+    const SceneObject* root = owner->object;
+    while (root->Parent()) root = root->Parent();
+    return root->keptAcrossLoads_;
+  };
+  routines_.DropUnless(kept);
+  tweens_.DropUnless(kept);
+
+  auto next = std::make_unique<Scene>(*this, scenes_[index].name, index);
+  if (scene_) {
+    next->AdoptKeptObjects(*scene_);
+    scene_->TearDown();
+  }
+  scene_ = std::move(next);
+  scenes_[index].build(*scene_);
+  scene_->GoLive();
+  for (auto& listener : sceneLoaded_) listener(*scene_);
+}
+
+}  // namespace engine

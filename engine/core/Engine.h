@@ -1,0 +1,97 @@
+// The engine context: the scene list and the loaded scene, both clocks, routines, tweens, the
+// random source, stored settings, the log and the platform query. One per game; everything
+// reaches it explicitly (components through GetEngine()). There are no engine singletons.
+//
+// A frame, in order: pending starts -> input -> fixed physics steps -> every active component's
+// OnFrame in creation order -> due routines -> tweens -> deferred destroys -> deferred scene load.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tweens.h"
+#include "engine/settings/Settings.h"
+
+namespace engine {
+
+struct SceneDefinition {
+  std::string name;
+  // Fills a dormant scene the way a scene editor would; the engine brings it to life afterwards.
+  std::function<void(Scene&)> build;
+};
+using SceneList = std::vector<SceneDefinition>;
+
+struct EngineOptions {
+  uint64_t seed = 1;
+  // Where settings.json and trinket.log live; none keeps settings in memory and logs nowhere.
+  std::optional<std::filesystem::path> dataDir;
+  bool logToStderr = true;
+  bool captureLog = false;
+  Platform platform;
+  // Longest frame step the clocks take; a stall is not replayed as a burst of game time.
+  float maxFrameSeconds = 0.1f;
+};
+
+class Engine {
+ public:
+  Engine(SceneList scenes, EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Loads the scene at `index` at once (creation and start steps included).
+  void Boot(int index = 0);
+  // Runs one frame that lasted `realSeconds`.
+  void Frame(float realSeconds);
+
+  // Deferred to the end of the frame; the last request of a frame wins. Bad requests are logged.
+  void LoadScene(int index);
+  void LoadScene(std::string_view name);
+  bool HasScene() const { return scene_ != nullptr; }
+  Scene& CurrentScene() const;
+  const SceneList& Scenes() const { return scenes_; }
+  // The root `object` and its children survive scene loads, with their routines and tweens.
+  void KeepAcrossLoads(SceneObject& object);
+
+  Time& GetTime() { return time_; }
+  RoutineScheduler& Routines() { return routines_; }
+  TweenRunner& Tweens() { return tweens_; }
+  Random& GetRandom() { return random_; }
+  Settings& GetSettings() { return *settings_; }
+  Log& GetLog() { return log_; }
+  Platform& GetPlatform() { return platform_; }
+
+  // Called with the new scene after every load, once it is live (front ends hook in here).
+  void OnSceneLoaded(std::function<void(Scene&)> listener) { sceneLoaded_.push_back(std::move(listener)); }
+
+ private:
+  void DoLoad(int index);
+
+  Log log_;
+  Time time_;
+  RoutineScheduler routines_;
+  TweenRunner tweens_;
+  Random random_;
+  std::unique_ptr<Settings> settings_;
+  Platform platform_;
+  float maxFrameSeconds_;
+
+  SceneList scenes_;
+  std::unique_ptr<Scene> scene_;
+  std::optional<int> pendingLoad_;
+  std::vector<std::function<void(Scene&)>> sceneLoaded_;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// The engine's two clocks: scaled game time, which stands still at time scale 0, and real time.
+// Every wait, tween and per-frame step names the clock it runs on.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+enum class Clock { Scaled, Real };
+
+class Time {
+ public:
+  // Seconds since boot on `clock`, as of the current frame.
+  double Now(Clock clock) const { return clock == Clock::Scaled ? scaledNow_ : realNow_; }
+  // The current frame's step on `clock`.
+  float Delta(Clock clock) const { return clock == Clock::Scaled ? scaledDelta_ : realDelta_; }
+  float DeltaTime() const { return scaledDelta_; }
+  float RealDeltaTime() const { return realDelta_; }
+
+  float TimeScale() const { return timeScale_; }
+  // Takes effect from the next frame's step on; negative values are treated as 0.
+  void SetTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
+
+  int64_t FrameCount() const { return frameCount_; }
+
+  // Starts a new frame that lasted `realSeconds` of real time.
+  void BeginFrame(float realSeconds) {
+    realDelta_ = realSeconds;
+    scaledDelta_ = realSeconds * timeScale_;
+    realNow_ += realDelta_;
+    scaledNow_ += scaledDelta_;
+    ++frameCount_;
+  }
+
+ private:
+  double scaledNow_ = 0.0;
+  double realNow_ = 0.0;
+  float scaledDelta_ = 0.f;
+  float realDelta_ = 0.f;
+  float timeScale_ = 1.f;
+  int64_t frameCount_ = 0;
+};
+
+}  // namespace engine

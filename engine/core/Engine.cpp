@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/RecordingAudioBackend.h"
+
 namespace engine {
 
 Engine::Engine(SceneList scenes, EngineOptions options)
@@ -19,12 +21,22 @@ Engine::Engine(SceneList scenes, EngineOptions options)
   } else {
     settings_ = std::make_unique<Settings>();
   }
+  physics_ = std::make_unique<PhysicsSystem>(&log_);
+  audio_ = std::make_unique<RecordingAudioBackend>();
+}
+
+void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
+  TK_ASSERT(backend, "audio backend must not be null");
+  TK_ASSERT(!scene_, "set the audio backend before booting: sources live in it");
+  audio_ = std::move(backend);
 }
 
 Engine::~Engine() {
   routines_.DropAll();
   tweens_.DropAll();
   scene_.reset();
+  physics_.reset();
+  audio_.reset();
 }
 
 Scene& Engine::CurrentScene() const {
@@ -60,8 +72,10 @@ void Engine::KeepAcrossLoads(SceneObject& object) {
 
 void Engine::Frame(float realSeconds) {
   time_.BeginFrame(std::clamp(realSeconds, 0.f, maxFrameSeconds_));
+  audio_->SetFrame(time_.FrameCount());
   if (scene_) {
     scene_->RunPendingStarts();
+    physics_->Advance(time_.DeltaTime());
     scene_->StepFrame();
   }
   routines_.ResumeDue(time_);

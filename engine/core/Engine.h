@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Random.h"
@@ -22,6 +23,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tweens.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/settings/Settings.h"
 
 namespace engine {
@@ -72,6 +74,10 @@ class Engine {
   Settings& GetSettings() { return *settings_; }
   Log& GetLog() { return log_; }
   Platform& GetPlatform() { return platform_; }
+  PhysicsSystem& Physics() { return *physics_; }
+  // The recorder unless a front end plugged in a device; the engine keeps the backend it is given.
+  AudioBackend& Audio() { return *audio_; }
+  void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
 
   // Called with the new scene after every load, once it is live (front ends hook in here).
   void OnSceneLoaded(std::function<void(Scene&)> listener) { sceneLoaded_.push_back(std::move(listener)); }
@@ -85,6 +91,8 @@ class Engine {
   TweenRunner tweens_;
   Random random_;
   std::unique_ptr<Settings> settings_;
+  std::unique_ptr<PhysicsSystem> physics_;
+  std::unique_ptr<AudioBackend> audio_;
   Platform platform_;
   float maxFrameSeconds_;
 

@@ -239,7 +239,7 @@ void Settings::Save() {
 
   std::string why;
   std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
+  if (!path.parent_path().empty()) fs::create_directories(path.parent_path(), ec);
   if (ec) {
     why = "cannot create " + path.parent_path().string() + ": " + ec.message();
   } else if (WriteSynced(temp, text, why)) {

@@ -58,11 +58,12 @@ TEST(Random, FloatRangesStayInsideAndReachBothEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::Random random(7);
+    // Each end has a chance of 1 in 2^24 + 1 per draw. The seed is fixed, so the loop ends at the
+    // same draw on every run; seed 1 reaches both ends within 0.4 * 2^24 draws, which keeps the
+    // test quick under sanitizers.
+    engine::Random random(1);
     bool sawLo = false;
     bool sawHi = false;
-    // Each end has a chance of 1 in 2^24 + 1 per draw; 40 times that many draws cannot miss both
-    // in practice, and the seed is fixed, so the loop ends at the same draw on every run.
     const int64_t cap = int64_t{40} << 24;
     int64_t n = 0;
     for (; n < cap && !(sawLo && sawHi); ++n) {

@@ -1,0 +1,32 @@
+#include "game/hud/GameOverTimer.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/NumberFormat.h"
+#include "engine/ui/Text.h"
+#include "game/screens/MenuManager.h"
+
+void GameOverTimer::OnStart() { ringtimerIsRunning = true; }
+
+void GameOverTimer::OnFrame() {
+  if (!ringtimerIsRunning) return;
+  if (ringTime > 0.f) {
+    ringTime -= GetEngine().GetTime().DeltaTime();
+    DisplayTime(ringTime);
+  } else {
+    GetEngine().GetLog().Info("Time has run out!");
+    ringtimerIsRunning = false;
+    StartRoutine(ReturnToMainMenuDelay());
+  }
+}
+
+void GameOverTimer::DisplayTime(float timeToDisplay) {
+  const int seconds = static_cast<int>(std::floor(std::fmod(timeToDisplay + 1.f, 60.f)));
+  if (timeText) timeText->SetText(engine::Format("{0:00}", seconds));
+}
+
+engine::Routine GameOverTimer::ReturnToMainMenuDelay() {
+  co_await engine::WaitSeconds(2.f);
+  if (MenuManager::instance) MenuManager::instance->ReturnToMainMenu();
+}

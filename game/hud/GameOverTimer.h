@@ -1,0 +1,22 @@
+// The lose popup's countdown of whole seconds; when it runs out the game returns to the main menu.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Text;
+}
+
+class GameOverTimer : public engine::ComponentOf<GameOverTimer> {
+ public:
+  float ringTime = 15.f;
+  bool ringtimerIsRunning = false;
+  engine::Ref<engine::Text> timeText;
+
+  void DisplayTime(float timeToDisplay);
+  engine::Routine ReturnToMainMenuDelay();
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+};

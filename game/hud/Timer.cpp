@@ -1,0 +1,56 @@
+#include "game/hud/Timer.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/NumberFormat.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+
+void Timer::OnCreate() {
+  engine::Settings& settings = GetEngine().GetSettings();
+  const float stored = settings.GetFloat("TimeSetting", kDefaultLevelTime);
+  timeRemaining = stored;
+  const int level = GameManager::levelNo;
+  if (level != 0 && level % 5 == 0) {
+    // Tested before the cut, so the time swings between 120 and 105 instead of settling.
+    timeRemaining = stored < 120.f ? 120.f : stored - 15.f;
+    settings.SetFloat("TimeSetting", timeRemaining);
+  }
+}
+
+void Timer::OnStart() { timerIsRunning = true; }
+
+void Timer::OnFrame() {
+  GameManager* gm = GameManager::instance.Get();
+  if (!gm) return;
+  const float step = GetEngine().GetTime().DeltaTime();
+  if (timerIsRunning && !gm->clockPowerup) {
+    if (timeRemaining > 0.f) {
+      if (GameManager::levelNo == 0) {
+        if (timeText) timeText->SetText("00:00");
+        return;
+      }
+      timeRemaining -= step;
+      DisplayTime(timeRemaining);
+    } else {
+      GetEngine().GetLog().Info("Time has run out!");
+      timeRemaining = 0.f;
+      timerIsRunning = false;
+      gm->GameOver();
+    }
+  } else {
+    gm->clockPowerupTimeRemaining -= step;
+    if (gm->clockPowerupTimeRemaining <= 0.f) {
+      if (gm->frostAnim) gm->frostAnim->SetBool("frost", false);
+      gm->clockPowerup = false;
+    }
+  }
+}
+
+void Timer::DisplayTime(float timeToDisplay) {
+  const float u = timeToDisplay + 1.f;
+  const int minutes = static_cast<int>(std::floor(u / 60.f));
+  const int seconds = static_cast<int>(std::floor(std::fmod(u, 60.f)));
+  if (timeText) timeText->SetText(engine::Format("{0:00}:{1:00}", minutes, seconds));
+}

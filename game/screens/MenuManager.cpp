@@ -1,0 +1,318 @@
+#include "game/screens/MenuManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/NumberFormat.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/hud/GameOverTimer.h"
+#include "game/hud/Timer.h"
+#include "game/hud/TimerRingController.h"
+#include "game/screens/SoundManager.h"
+
+using engine::ObjectRef;
+using engine::SceneObject;
+
+engine::Ref<MenuManager> MenuManager::instance;
+bool MenuManager::gameIsPause = false;
+
+void MenuManager::ResetStatics() {
+  instance = {};
+  gameIsPause = false;
+}
+
+namespace {
+constexpr float kCloseSeconds = 0.7f;
+constexpr float kThrowBackHeight = 2.f;
+
+engine::Ref<engine::Animator> AnimatorOf(SceneObject* object) {
+  return object ? object->GetRef<engine::Animator>() : engine::Ref<engine::Animator>();
+}
+void SetBool(const engine::Ref<engine::Animator>& anim, const char* name, bool value) {
+  if (anim) anim->SetBool(name, value);
+}
+void SetActive(const ObjectRef& object, bool active) {
+  if (object) object->SetActive(active);
+}
+void PlaySound(int clip) {
+  if (SoundManager::instance) SoundManager::instance->PlaySound(clip);
+}
+}  // namespace
+
+SceneObject* MenuManager::MenuChild(size_t index) const {
+  return menu && index < menu->ChildCount() ? &menu->Child(index) : nullptr;
+}
+
+// --- creation and start ------------------------------------------------------------------
+
+void MenuManager::OnCreate() {
+  instance = engine::RefOf(*this);
+  engine::Settings& settings = GetEngine().GetSettings();
+  const int soundStatus = settings.GetInt("SoundStatus", 1);
+  const int musicStatus = settings.GetInt("MusicStatus", 1);
+  goldCoin = settings.GetInt("TotalGold", 0);
+  SoundManager* sound = SoundManager::instance.Get();
+  ButtonStatus(soundStatus == 1, soundButton.Get());
+  if (sound) sound->OnOffSound(soundStatus == 1 ? 1.f : 0.f);
+  ButtonStatus(musicStatus == 1, musicButton.Get());
+  if (sound) sound->OnOffMusic(musicStatus == 1 ? 1.f : 0.f);
+}
+
+void MenuManager::OnStart() {
+  GetEngine().GetTime().SetTimeScale(1.f);
+  pauseAnim = AnimatorOf(MenuChild(0));
+  if (menu && menu->ChildCount() > 1) {
+    howToPlayAnim = AnimatorOf(MenuChild(1));
+    victoryAnim = AnimatorOf(MenuChild(2));
+    loseAnim = AnimatorOf(MenuChild(3));
+  }
+  gameIsPause = false;
+  howToPlayIndex = 1;
+  engine::Settings& settings = GetEngine().GetSettings();
+  if (totalPointText) totalPointText->SetText(engine::Format("{0:0}", settings.GetInt("TotalPoint", 0)));
+  if (totalGoldText) totalGoldText->SetText(engine::Format("{0:0}", settings.GetInt("TotalGold", 0)));
+}
+
+void MenuManager::ButtonStatus(bool isActive, SceneObject* button) {
+  if (!button || button->ChildCount() < 2) return;
+  button->Child(0).SetActive(!isActive);
+  button->Child(1).SetActive(isActive);
+}
+
+// --- pause, resume, restart, home, play ---------------------------------------------------
+
+void MenuManager::PauseGame() {
+  gameIsPause = true;
+  SetActive(menu, true);
+  if (SceneObject* panel = MenuChild(0)) panel->SetActive(true);
+  SetBool(pauseAnim, "pause", true);
+  StartRoutine(DelayPause());
+}
+
+engine::Routine MenuManager::DelayPause() {
+  co_await engine::WaitRealSeconds(1.f);
+  GetEngine().GetTime().SetTimeScale(0.f);
+}
+
+void MenuManager::ResumeGame() {
+  gameIsPause = false;
+  SetBool(pauseAnim, "pause", false);
+  StartRoutine(DelayResume());
+}
+
+engine::Routine MenuManager::DelayResume() {
+  co_await engine::WaitRealSeconds(kCloseSeconds);
+  GetEngine().GetTime().SetTimeScale(1.f);
+  SetActive(menu, false);
+  if (SceneObject* panel = MenuChild(0)) panel->SetActive(false);
+}
+
+void MenuManager::LeaveOverlay() {
+  gameIsPause = false;
+  if (isWinning) {
+    SetBool(victoryAnim, "victory", false);
+    isWinning = false;
+  } else {
+    SetBool(pauseAnim, "pause", false);
+  }
+}
+
+void MenuManager::RestartGame() {
+  if (gameIsPause) LeaveOverlay();
+  StartRoutine(RestartGameDelay());
+}
+
+engine::Routine MenuManager::RestartGameDelay() {
+  co_await engine::WaitRealSeconds(kCloseSeconds);
+  GetEngine().GetTime().SetTimeScale(1.f);
+  GetEngine().LoadScene(GetScene().Name());
+}
+
+void MenuManager::ReturnToMainMenu() {
+  if (gameIsPause) LeaveOverlay();
+  else SetBool(loseAnim, "lose", false);
+  StartRoutine(ReturnToMainMenuDelay());
+}
+
+engine::Routine MenuManager::ReturnToMainMenuDelay() {
+  co_await engine::WaitRealSeconds(kCloseSeconds);
+  GetEngine().LoadScene(0);
+  GetEngine().GetTime().SetTimeScale(1.f);
+}
+
+void MenuManager::PlayButton() {
+  GetEngine().LoadScene(GetScene().Index() + 1);
+  GetEngine().GetTime().SetTimeScale(1.f);
+}
+
+// --- how to play and victory --------------------------------------------------------------
+
+void MenuManager::HowToPlayButton() {
+  if (SceneObject* screen = MenuChild(1)) screen->SetActive(true);
+  SetBool(howToPlayAnim, "help", true);
+}
+
+void MenuManager::IKnowButton() {
+  if (!howToPlayScreen) return;
+  SceneObject& screen = *howToPlayScreen;
+  const int pages = static_cast<int>(screen.ChildCount());
+  if (howToPlayIndex <= pages - 1) {
+    screen.Child(static_cast<size_t>(howToPlayIndex)).SetActive(true);
+    ++howToPlayIndex;
+    return;
+  }
+  for (int i = 1; i < pages; ++i) screen.Child(static_cast<size_t>(i)).SetActive(false);
+  SetBool(howToPlayAnim, "help", false);
+  StartRoutine(DelayHowToPlayAnim());
+}
+
+engine::Routine MenuManager::DelayHowToPlayAnim() {
+  co_await engine::WaitRealSeconds(kCloseSeconds);
+  SetActive(howToPlayScreen, false);
+  howToPlayIndex = 1;
+}
+
+void MenuManager::WinScreen() {
+  if (winDelayStarted_) return;
+  winDelayStarted_ = true;
+  StartRoutine(WinDelay());
+}
+
+engine::Routine MenuManager::WinDelay() {
+  co_await engine::WaitRealSeconds(1.f);
+  isWinning = true;
+  GetEngine().GetTime().SetTimeScale(0.f);
+  gameIsPause = true;
+  if (WintotalGoldText) WintotalGoldText->SetText(engine::Format("{0:0}", WinCoin));
+  SetActive(menu, true);
+  if (SceneObject* victory = MenuChild(2)) victory->SetActive(true);
+  SetBool(victoryAnim, "victory", true);
+  PlaySound(9);
+}
+
+void MenuManager::NextLevel() {
+  // A second press in the closing 0.7 s would add a second level to the stored progress.
+  if (nextLevelStarted_) return;
+  nextLevelStarted_ = true;
+  StartRoutine(DelayVictoryAnim());
+}
+
+engine::Routine MenuManager::DelayVictoryAnim() {
+  co_await engine::WaitRealSeconds(kCloseSeconds);
+  engine::Settings& settings = GetEngine().GetSettings();
+  GameManager::levelNo += 1;
+  settings.SetInt("SavedLevel", GameManager::levelNo);
+  if (GameManager::instance) settings.SetInt("TotalPoint", GameManager::instance->totalPoint);
+  settings.SetInt("TotalGold", goldCoin);
+  SetBool(victoryAnim, "victory", false);
+  isWinning = false;
+  GetEngine().GetTime().SetTimeScale(1.f);
+  GetEngine().LoadScene(GetScene().Name());
+}
+
+// --- lose popup and continue --------------------------------------------------------------
+
+void MenuManager::GameOverScreen(bool status) {
+  SetActive(menu, status);
+  if (SceneObject* popup = MenuChild(3)) popup->SetActive(status);
+  SetBool(loseAnim, "lose", true);
+  PlaySound(5);
+}
+
+void MenuManager::ContinueButtonPay() {
+  if (continuing_) return;
+  if (goldCoin < kContinuePrice) {
+    if (tipsText) tipsText->SetEnabled(true);
+    Invoke([this] { tipsTextenabled(); }, 1.f, engine::Clock::Scaled);
+    GetEngine().GetLog().Info("Not enough Gold coin");
+    return;
+  }
+  ThrowBackTileBar();
+  SetBool(loseAnim, "lose", false);
+  StartRoutine(ContinueDelayAnim());
+  goldCoin -= kContinuePrice;
+  GetEngine().GetSettings().SetInt("TotalGold", goldCoin);
+}
+
+void MenuManager::tipsTextenabled() {
+  if (tipsText) tipsText->SetEnabled(false);
+}
+
+void MenuManager::ThrowBackTileBar() {
+  GameManager* gm = GameManager::instance.Get();
+  if (!gm) return;
+  continuing_ = true;
+  engine::Random& random = GetEngine().GetRandom();
+  for (const ObjectRef& held : gm->tileBar) {
+    const float x = static_cast<float>(random.Range(-1, 1));
+    const float y = static_cast<float>(random.Range(-1, 2));
+    const float z = static_cast<float>(random.Range(-6, -8));
+    const int ax = random.Range(0, 180);
+    const int ay = random.Range(0, 180);
+    const int az = random.Range(0, 180);
+    if (!held) continue;
+    // The drawn height is taken above the heap's drop height: at −1 or 0 the copy would start
+    // inside or under the floor and fall out of the level for good.
+    const glm::vec3 at(x, kThrowBackHeight + y, z);
+    SceneObject& copy = GetScene().Copy(*held, at, engine::FromEulerDegrees(glm::vec3(ax, ay, az)));
+    copy.SetLocalScale(copy.CompareTag("Letters") ? 0.5f : 0.7f);
+    if (auto* body = copy.GetComponent<engine::RigidBody>()) body->SetKinematic(false);
+    StartRoutine(DelayCollider(copy.Handle()));
+    GetScene().Destroy(*held);
+  }
+}
+
+engine::Routine MenuManager::DelayCollider(ObjectRef newlySpawnObject) {
+  co_await engine::WaitRealSeconds(0.2f);
+  if (newlySpawnObject)
+    if (auto* collider = newlySpawnObject->GetComponent<engine::Collider>()) collider->SetEnabled(true);
+}
+
+engine::Routine MenuManager::ContinueDelayAnim() {
+  co_await engine::WaitRealSeconds(kCloseSeconds);
+  GameManager* gm = GameManager::instance.Get();
+  if (gm) gm->tileBar.clear();
+  GetEngine().GetTime().SetTimeScale(1.f);
+  if (gm) gm->gameOver = false;
+  if (timer) timer->timerIsRunning = true;
+  if (losePopup) {
+    if (auto* countdown = losePopup->GetComponent<GameOverTimer>()) countdown->ringTime = 15.f;
+    if (auto* ring = losePopup->GetComponent<TimerRingController>())
+      if (ring->filledRingTimer) ring->filledRingTimer->SetFillAmount(1.f);
+  }
+  SetActive(menu, false);
+  if (SceneObject* popup = MenuChild(3)) popup->SetActive(false);
+  continuing_ = false;
+}
+
+// --- sound and music switches ---------------------------------------------------------------
+
+void MenuManager::SoundOn() {
+  ButtonStatus(true, soundButton.Get());
+  PlaySound(2);
+  if (SoundManager::instance) SoundManager::instance->OnOffSound(1.f);
+  GetEngine().GetSettings().SetInt("SoundStatus", 1);
+}
+
+void MenuManager::SoundOff() {
+  ButtonStatus(false, soundButton.Get());
+  PlaySound(1);
+  if (SoundManager::instance) SoundManager::instance->OnOffSound(0.f);
+  GetEngine().GetSettings().SetInt("SoundStatus", 0);
+}
+
+void MenuManager::MusicOn() {
+  ButtonStatus(true, musicButton.Get());
+  PlaySound(2);
+  if (SoundManager::instance) SoundManager::instance->OnOffMusic(1.f);
+  GetEngine().GetSettings().SetInt("MusicStatus", 1);
+}
+
+void MenuManager::MusicOff() {
+  ButtonStatus(false, musicButton.Get());
+  PlaySound(1);
+  if (SoundManager::instance) SoundManager::instance->OnOffMusic(0.f);
+  GetEngine().GetSettings().SetInt("MusicStatus", 0);
+}

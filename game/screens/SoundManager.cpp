@@ -1,0 +1,29 @@
+#include "game/screens/SoundManager.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+
+engine::Ref<SoundManager> SoundManager::instance;
+
+void SoundManager::OnCreate() { instance = engine::RefOf(*this); }
+
+void SoundManager::PlaySound(int idSound) {
+  if (idSound < 0 || idSound >= static_cast<int>(audioClip.size())) {
+    GetEngine().GetLog().Error("PlaySound: no clip number " + std::to_string(idSound));
+    return;
+  }
+  if (sound) sound->PlayOneShot(audioClip[idSound], 1.f);
+}
+
+void SoundManager::OnOffSound(float volume) {
+  if (sound) sound->SetVolume(volume);
+}
+
+void SoundManager::OnOffMusic(float volume) {
+  if (music) music->SetVolume(volume);
+}
+
+void SoundManager::OpenKindButton() { PlaySound(2); }
+
+void SoundManager::CloseKindButton() { PlaySound(1); }

@@ -1,5 +1,17 @@
 #include "game/GameStatics.h"
 
+#include "game/core/GameManager.h"
+#include "game/effects/EventDispatcher.h"
+#include "game/effects/JumpingHelpIcon.h"
+#include "game/screens/MenuManager.h"
+#include "game/screens/SoundManager.h"
+
 namespace game {
-void ResetStatics() {}
+void ResetStatics() {
+  GameManager::ResetStatics();
+  MenuManager::ResetStatics();
+  SoundManager::ResetStatics();
+  JumpingHelpIcon::ResetStatics();
+  Observer::EventDispatcher::ResetStatics();
+}
 }  // namespace game

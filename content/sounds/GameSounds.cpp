@@ -138,28 +138,19 @@ std::shared_ptr<const engine::AudioClip> Merge() {
   return Done(synth, "merge", 0.6f);
 }
 
-// A soft round pop: a quick downward sine glide with a breath of noise at its start.
+// A soft round pop: a quick downward sine glide, rounded at the start so it never clicks.
 std::shared_ptr<const engine::AudioClip> Tap() {
   Synth synth(0.11, 1);
   Tone pop;
   pop.freq = 520.0;
   pop.freqEnd = 250.0;
   pop.duration = 0.1;
-  pop.attack = 0.002;
+  pop.attack = 0.003;
   pop.decay = 0.03;
   pop.release = 0.03;
   pop.amp = 1.f;
   pop.partials = {{1.f, 1.f}, {2.f, 0.2f}};
   synth.Add(pop);
-  Noise breath;
-  breath.duration = 0.02;
-  breath.attack = 0.001;
-  breath.release = 0.015;
-  breath.amp = 0.6f;
-  breath.fromHz = 2500.f;
-  breath.toHz = 1200.f;
-  breath.seed = 7;
-  synth.Add(breath);
   return Done(synth, "tap", 0.55f);
 }
 

@@ -32,7 +32,7 @@ class AudioBackend {
   virtual float Volume(AudioSourceId source) const = 0;
 
   // Plays `clip` once, on top of whatever the source is playing; the heard level is the source's
-  // volume times `volumeScale`. An empty or null clip plays nothing.
+  // volume times `volumeScale` (not below 0). An empty or null clip plays nothing.
   virtual void PlayOneShot(AudioSourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale = 1.f) = 0;
   // Starts `clip` looping from its start, replacing the source's looping clip if it had one.
   virtual void PlayLoop(AudioSourceId source, std::shared_ptr<const AudioClip> clip) = 0;

@@ -20,6 +20,9 @@ float Limit(float x) {
   return std::copysign(bent, x);
 }
 
+// Not-a-number would poison every sample after it; treat it as silence.
+float Level(float value, float most) { return std::isnan(value) ? 0.f : std::clamp(value, 0.f, most); }
+
 float MoveTowards(float from, float to, float maxStep) {
   if (from < to) return std::min(from + maxStep, to);
   return std::max(from - maxStep, to);
@@ -32,6 +35,7 @@ Mixer::Mixer(int deviceRate)
   TK_ASSERT(deviceRate > 0, "the mixer needs a positive device rate");
   pending_.reserve(256);
   inbox_.reserve(256);
+  gains_[kDetached] = SourceGain{1.f, 1.f};
 }
 
 Mixer::~Mixer() = default;
@@ -44,7 +48,7 @@ AudioSourceId Mixer::CreateSource(float volume) {
     if (slot.live) continue;
     slot.live = true;
     slot.generation = (slot.generation + 1) & 0xFFFFFFu;  // the id keeps 24 bits of it
-    slot.volume = std::clamp(volume, 0.f, 1.f);
+    slot.volume = Level(volume, 1.f);
     slot.loop = nullptr;
     Post({Command::Type::Create, static_cast<uint16_t>(i), slot.volume, nullptr});
     return AudioSourceId{(slot.generation << 8) | static_cast<uint32_t>(i + 1)};
@@ -62,7 +66,7 @@ void Mixer::DestroySource(AudioSourceId source) {
 
 void Mixer::SetVolume(AudioSourceId source, float volume) {
   const int i = SlotOf(source);
-  slots_[i].volume = std::clamp(volume, 0.f, 1.f);
+  slots_[i].volume = Level(volume, 1.f);
   Post({Command::Type::Volume, static_cast<uint16_t>(i), slots_[i].volume, nullptr});
 }
 
@@ -71,7 +75,7 @@ float Mixer::Volume(AudioSourceId source) const { return slots_[SlotOf(source)].
 void Mixer::PlayOneShot(AudioSourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale) {
   const int i = SlotOf(source);
   if (clip == nullptr || clip->Empty()) return;
-  Post({Command::Type::OneShot, static_cast<uint16_t>(i), std::max(volumeScale, 0.f), KeepAlive(std::move(clip))});
+  Post({Command::Type::OneShot, static_cast<uint16_t>(i), Level(volumeScale, 16.f), KeepAlive(std::move(clip))});
 }
 
 void Mixer::PlayLoop(AudioSourceId source, std::shared_ptr<const AudioClip> clip) {
@@ -132,7 +136,7 @@ void Mixer::Apply(const Command& command) {
       gain.gain = gain.target = command.value;
       break;
     case Command::Type::Destroy:
-      RemoveVoices(command.slot, false);
+      FadeOut(command.slot, false);
       gain.gain = gain.target = 0.f;
       break;
     case Command::Type::Volume:
@@ -143,18 +147,20 @@ void Mixer::Apply(const Command& command) {
       StartVoice(command);
       break;
     case Command::Type::StopLoop:
-      RemoveVoices(command.slot, true);
+      FadeOut(command.slot, true);
       break;
   }
 }
 
 void Mixer::StartVoice(const Command& command) {
   const bool loop = command.type == Command::Type::Loop;
-  if (loop) RemoveVoices(command.slot, true);
+  if (loop) FadeOut(command.slot, true);  // the old music fades as the new one comes in
   int v = voiceCount_;
   if (v == kMaxVoices) {
-    // A burst of one-shots must not cost the music: a loop takes a one-shot's voice instead.
+    // A burst of one-shots must not cost the music: a loop takes a fading voice, else a one-shot's.
     v = -1;
+    for (int i = 0; loop && i < kMaxVoices && v < 0; ++i)
+      if (voices_[i].Stopping()) v = i;
     for (int i = 0; loop && i < kMaxVoices && v < 0; ++i)
       if (!voices_[i].loop) v = i;
     droppedVoices_.fetch_add(1, std::memory_order_relaxed);
@@ -163,17 +169,22 @@ void Mixer::StartVoice(const Command& command) {
     ++voiceCount_;
   }
   const uint64_t step = (static_cast<uint64_t>(command.clip->SampleRate()) << 32) / static_cast<uint64_t>(deviceRate_);
-  voices_[v] = Voice{command.clip, 0, step, command.value, command.slot, loop};
+  // A loop usually starts mid-sound (its end rings into its start), so it fades in; a one-shot
+  // starts from its own attack.
+  voices_[v] = Voice{command.clip, 0, step, command.value, command.slot, loop, loop ? 0.f : 1.f, 1.f};
 }
 
-void Mixer::RemoveVoices(uint16_t slot, bool loopsOnly) {
-  for (int v = 0; v < voiceCount_;) {
-    const Voice& voice = voices_[v];
-    if (voice.slot == slot && (voice.loop || !loopsOnly)) {
-      voices_[v] = voices_[--voiceCount_];
-    } else {
-      ++v;
+void Mixer::FadeOut(uint16_t slot, bool loopOnly) {
+  for (int v = 0; v < voiceCount_; ++v) {
+    Voice& voice = voices_[v];
+    if (voice.slot != slot) continue;
+    if (loopOnly) {
+      if (voice.loop) voice.fadeTarget = 0.f;
+      continue;
     }
+    voice.fadeTarget = 0.f;
+    voice.scale *= gains_[slot].gain;
+    voice.slot = kDetached;
   }
 }
 
@@ -181,10 +192,16 @@ bool Mixer::MixVoice(Voice& voice, int frames, float gainFrom, float gainTo) {
   const AudioClip& clip = *voice.clip;
   const uint64_t length = static_cast<uint64_t>(clip.FrameCount());
   const uint64_t end = length << 32;
+  const float fadeFrom = voice.fade;
+  voice.fade = MoveTowards(voice.fade, voice.fadeTarget, rampPerFrame_ * static_cast<float>(frames));
+  gainFrom *= fadeFrom;
+  gainTo *= voice.fade;
+  const bool faded = voice.Stopping() && voice.fade == 0.f;
 
   if (gainFrom == 0.f && gainTo == 0.f) {
     // Silent, but the sound keeps its place in time.
     voice.position += voice.step * static_cast<uint64_t>(frames);
+    if (faded) return false;
     if (voice.position < end) return true;
     if (!voice.loop) return false;
     voice.position %= end;
@@ -221,6 +238,7 @@ bool Mixer::MixVoice(Voice& voice, int frames, float gainFrom, float gainTo) {
     }
     voice.position += voice.step;
   }
+  if (faded) return false;
   if (voice.position < end) return true;
   if (!voice.loop) return false;
   voice.position %= end;
@@ -230,7 +248,7 @@ bool Mixer::MixVoice(Voice& voice, int frames, float gainFrom, float gainTo) {
 void Mixer::MixBlock(int frames) {
   std::fill(acc_.begin(), acc_.begin() + 2 * frames, 0.f);
   const float maxStep = rampPerFrame_ * static_cast<float>(frames);
-  for (int s = 0; s < kMaxSources; ++s) {
+  for (size_t s = 0; s < gains_.size(); ++s) {
     blockGainFrom_[s] = gains_[s].gain;
     gains_[s].gain = MoveTowards(gains_[s].gain, gains_[s].target, maxStep);
     blockGainTo_[s] = gains_[s].gain;

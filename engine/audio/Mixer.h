@@ -22,7 +22,8 @@ class Mixer final : public AudioBackend {
  public:
   static constexpr int kMaxSources = 64;
   static constexpr int kMaxVoices = 64;
-  // A volume change glides over this long instead of stepping, which would click.
+  // A volume change glides over this long instead of stepping, which would click; so do a loop's
+  // start and stop, and the end of the sounds of a destroyed source.
   static constexpr float kVolumeRampSeconds = 0.005f;
   // Sums stay exact up to this level; above it they bend smoothly towards full scale.
   static constexpr float kLimiterKnee = 0.8f;
@@ -77,9 +78,14 @@ class Mixer final : public AudioBackend {
     uint64_t position;  // in clip frames, 32.32 fixed point
     uint64_t step;
     float scale;
-    uint16_t slot;
+    uint16_t slot;  // kDetached once its source is gone
     bool loop;
+    float fade;        // 0..1, on top of the source's gain
+    float fadeTarget;  // 0 while fading out to be dropped
+    bool Stopping() const { return fadeTarget == 0.f; }
   };
+  // Voices of a destroyed source fade out here, at the gain they had, never on a slot's new source.
+  static constexpr uint16_t kDetached = kMaxSources;
 
   int SlotOf(AudioSourceId source) const;
   const AudioClip* KeepAlive(std::shared_ptr<const AudioClip> clip);
@@ -88,8 +94,9 @@ class Mixer final : public AudioBackend {
   void ApplyCommands();
   void Apply(const Command& command);
   void StartVoice(const Command& command);
-  void RemoveVoices(uint16_t slot, bool loopsOnly);
-  // Adds `frames` frames of the voice to acc_; false once a one-shot has run out.
+  // Starts fading out the source's loop, or all of its voices and detaches them from it.
+  void FadeOut(uint16_t slot, bool loopOnly);
+  // Adds `frames` frames of the voice to acc_; false once a one-shot has run out or a fade has ended.
   bool MixVoice(Voice& voice, int frames, float gainFrom, float gainTo);
   void MixBlock(int frames);
 
@@ -106,9 +113,9 @@ class Mixer final : public AudioBackend {
 
   // Audio thread.
   std::vector<Command> inbox_;
-  std::array<SourceGain, kMaxSources> gains_{};
-  std::array<float, kMaxSources> blockGainFrom_{};
-  std::array<float, kMaxSources> blockGainTo_{};
+  std::array<SourceGain, kMaxSources + 1> gains_{};
+  std::array<float, kMaxSources + 1> blockGainFrom_{};
+  std::array<float, kMaxSources + 1> blockGainTo_{};
   std::array<Voice, kMaxVoices> voices_{};
   int voiceCount_ = 0;
   std::array<float, 2 * kBlockFrames> acc_{};

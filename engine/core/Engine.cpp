@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/physics/Collider.h"
+#include "engine/view/Camera.h"
 
 namespace engine {
 
@@ -23,6 +25,19 @@ Engine::Engine(SceneList scenes, EngineOptions options)
   }
   physics_ = std::make_unique<PhysicsSystem>(&log_);
   audio_ = std::make_unique<RecordingAudioBackend>();
+
+  // A press lands on the first enabled collider along the main camera's ray through it.
+  input_.SetObjectPicker([this](glm::vec2 screen) -> ObjectRef {
+    if (!scene_) return {};
+    const Camera* camera = Camera::Main(*scene_);
+    if (!camera) return {};
+    const Ray ray = camera->ScreenPointToRay(screen);
+    return physics_->RayCast(ray.origin, ray.direction, camera->farClip);
+  });
+  input_.SetTapFilter([](SceneObject& object) {
+    const Collider* collider = object.GetComponent<Collider>();
+    return collider && collider->IsActiveAndEnabled();
+  });
 }
 
 void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
@@ -75,6 +90,7 @@ void Engine::Frame(float realSeconds) {
   audio_->SetFrame(time_.FrameCount());
   if (scene_) {
     scene_->RunPendingStarts();
+    input_.Dispatch(*scene_);
     physics_->Advance(time_.DeltaTime());
     scene_->StepFrame();
   }

@@ -23,6 +23,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tweens.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/settings/Settings.h"
 
@@ -75,6 +76,8 @@ class Engine {
   Log& GetLog() { return log_; }
   Platform& GetPlatform() { return platform_; }
   PhysicsSystem& Physics() { return *physics_; }
+  // Pointer events for the next frame go in here; the frame dispatches them first thing.
+  Input& GetInput() { return input_; }
   // The recorder unless a front end plugged in a device; the engine keeps the backend it is given.
   AudioBackend& Audio() { return *audio_; }
   void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
@@ -93,6 +96,7 @@ class Engine {
   std::unique_ptr<Settings> settings_;
   std::unique_ptr<PhysicsSystem> physics_;
   std::unique_ptr<AudioBackend> audio_;
+  Input input_;
   Platform platform_;
   float maxFrameSeconds_;
 

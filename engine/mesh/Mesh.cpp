@@ -87,7 +87,7 @@ void Mesh::AddQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint3
 
 void Mesh::Append(const Mesh& other) {
   if (other.Empty()) return;
-  if (Empty() && positions.empty()) baseColor = other.baseColor;
+  if (positions.empty()) baseColor = other.baseColor;
   const bool needColors = HasColors() || other.HasColors() || other.baseColor != baseColor;
   if (needColors && colors.empty()) colors.assign(positions.size(), baseColor);
   const auto offset = static_cast<std::uint32_t>(positions.size());

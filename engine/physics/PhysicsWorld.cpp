@@ -194,9 +194,12 @@ BodyDesc PhysicsWorld::Sanitize(const BodyDesc& in) const {
   switch (s.type) {
     case ShapeType::Box:
     case ShapeType::Cylinder:
-      positiveOr(s.halfExtents.x, kFallbackHalfExtent, "half extent x is not a positive number; using 0.5");
-      positiveOr(s.halfExtents.y, kFallbackHalfExtent, "half extent y is not a positive number; using 0.5");
-      positiveOr(s.halfExtents.z, kFallbackHalfExtent, "half extent z is not a positive number; using 0.5");
+      positiveOr(s.halfExtents.x, kFallbackHalfExtent,
+                 "half extent x is not a positive number; using 0.5");
+      positiveOr(s.halfExtents.y, kFallbackHalfExtent,
+                 "half extent y is not a positive number; using 0.5");
+      positiveOr(s.halfExtents.z, kFallbackHalfExtent,
+                 "half extent z is not a positive number; using 0.5");
       break;
     case ShapeType::Sphere:
     case ShapeType::Capsule:
@@ -216,7 +219,8 @@ BodyDesc PhysicsWorld::Sanitize(const BodyDesc& in) const {
         glm::vec3 half = HullHalfExtents(finite);
         half = finite.empty() ? glm::vec3(kFallbackHalfExtent)
                               : glm::max(half, glm::vec3(kMinFallbackHalfExtent));
-        Report(user, "convex hull points are too few, flat or not finite; using a box of their size");
+        Report(user, "convex hull points are too few, flat or not finite; using a box of their "
+                     "size");
         s = ShapeDesc::Box(half);
       }
       break;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -92,8 +94,8 @@ TEST(Mixer, LoopingVoicePlaysSeamlesslyAcrossItsEnd) {
     engine::Mixer mixer(kRate);
     const engine::AudioSourceId music = mixer.CreateSource(0.5f);
     mixer.PlayLoop(music, Clip(saw, clipRate));
-    const std::vector<int16_t> out = Mix(mixer, 1000);
-    for (int k = 0; k < 1000; ++k) {
+    const std::vector<int16_t> out = Mix(mixer, 2000);
+    for (int k = kSettleFrames; k < 2000; ++k) {  // once the loop's fade-in is over
       float expected;
       if (clipRate == kRate) {
         expected = saw[k % 100];
@@ -142,6 +144,34 @@ TEST(Mixer, MutedSourceKeepsItsMusicMovingSoUnmutingResumesInPlace) {
   for (int k = kSettleFrames; k < 1000; ++k) ASSERT_EQ(out[2 * k], ramp[(2300 + k) % 1000]) << k;
 }
 
+// Largest step between neighbouring frames of the left channel.
+int LargestStep(const std::vector<int16_t>& out) {
+  int largest = 0;
+  for (size_t i = 2; i < out.size(); i += 2) largest = std::max(largest, std::abs(out[i] - out[i - 2]));
+  return largest;
+}
+
+TEST(Mixer, MusicFadesInAndOutInsteadOfClicking) {
+  engine::Mixer mixer(kRate);
+  const engine::AudioSourceId music = mixer.CreateSource(1.f);
+  auto loud = Constant(20000, 1000);
+  mixer.PlayLoop(music, loud);
+  EXPECT_EQ(mixer.LoopingClip(music), loud.get());
+  std::vector<int16_t> out = Mix(mixer, kSettleFrames + 10);
+  EXPECT_LT(out[0], 200);
+  EXPECT_EQ(out.back(), 20000);
+  const int smooth = static_cast<int>(20000 / (engine::Mixer::kVolumeRampSeconds * kRate)) + 10;
+  EXPECT_LE(LargestStep(out), smooth);
+
+  mixer.StopLoop(music);
+  EXPECT_EQ(mixer.LoopingClip(music), nullptr);
+  out = Mix(mixer, kSettleFrames + 10);
+  EXPECT_GT(out[0], 19000);
+  EXPECT_EQ(out.back(), 0);
+  EXPECT_LE(LargestStep(out), smooth);
+  EXPECT_EQ(mixer.ActiveVoices(), 0);
+}
+
 class AssertsThrow {
  public:
   AssertsThrow()
@@ -153,15 +183,18 @@ class AssertsThrow {
   engine::AssertHandler previous_;
 };
 
-TEST(Mixer, DestroyedSourceFallsSilentAndItsIdNeverReachesTheNextOne) {
+TEST(Mixer, DestroyedSourceFadesOutAndItsIdNeverReachesTheNextOne) {
   engine::Mixer mixer(kRate);
   const engine::AudioSourceId old = mixer.CreateSource(1.f);
-  mixer.PlayOneShot(old, Constant(500, 1000));
-  mixer.PlayLoop(old, Constant(500, 1000));
-  EXPECT_EQ(Mix(mixer, 10)[0], 1000);
+  mixer.PlayOneShot(old, Constant(5000, kRate));
+  mixer.PlayLoop(old, Constant(5000, kRate));
+  EXPECT_EQ(Mix(mixer, kSettleFrames).back(), 10000);
+
   mixer.DestroySource(old);
-  const engine::AudioSourceId next = mixer.CreateSource(0.5f);  // reuses the freed slot
-  EXPECT_EQ(Mix(mixer, 10)[0], 0);
+  const engine::AudioSourceId next = mixer.CreateSource(0.5f);  // takes the freed slot at once
+  std::vector<int16_t> out = Mix(mixer, kSettleFrames);
+  EXPECT_GT(out[0], 9000) << "the old sounds fade at their own level, not the new source's";
+  EXPECT_EQ(out.back(), 0);
   EXPECT_EQ(mixer.ActiveVoices(), 0);
 
   EXPECT_FALSE(mixer.IsLive(old));

@@ -1,0 +1,31 @@
+// The renderer's GLSL, written once in the subset that GLSL 3.30 core and GLSL ES 3.00 share.
+// Compose() puts the dialect's prologue (version line, precision defaults) in front of a body;
+// nothing else differs between the two. Never compiles anything: that is ShaderProgram's job.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace desktop {
+
+enum class ShaderDialect { Gl33Core, Gles30 };
+enum class ShaderStage { Vertex, Fragment };
+
+struct ShaderProgramSource {
+  const char* name;
+  const char* vertex;    // body without prologue
+  const char* fragment;  // body without prologue
+};
+
+class ShaderSource {
+ public:
+  static std::string Prologue(ShaderDialect dialect, ShaderStage stage);
+  static std::string Compose(ShaderDialect dialect, ShaderStage stage, std::string_view body);
+
+  // Every program the renderer builds, by name: "lit", "depth", "outline", "particle", "ui".
+  static std::span<const ShaderProgramSource> Programs();
+  static const ShaderProgramSource& Program(std::string_view name);
+};
+
+}  // namespace desktop

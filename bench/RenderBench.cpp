@@ -1,0 +1,302 @@
+// Frame cost of the desktop renderer in software GL at 720 x 1280:
+//   play_scene  - a draw list shaped like the play scene: 87 lit, shadowed instances of 29 meshes
+//                 (a few hundred triangles each) on a floor, 10 UI images and 6 texts;
+//   bare_draw   - the same meshes and transforms drawn with one minimal shader, one draw call per
+//                 object, no shadows, no UI: the floor under what any renderer must pay.
+// Each frame ends with glFinish so the time covers the rasteriser's work, not just the queueing.
+// Prints both medians, their ratio and the peak resident memory after the runs.
+//
+//   cmake --build <build> --target bench_render && SDL_VIDEODRIVER=offscreen <build>/bench/bench_render
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/desktop/render/PrimitiveMeshes.h"
+#include "app/desktop/render/Renderer.h"
+#include "app/desktop/render/ShaderProgram.h"
+#include "app/desktop/window/Window.h"
+#include "engine/core/Log.h"
+
+using namespace desktop;
+
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+constexpr int kMeshKinds = 29;
+constexpr int kInstances = 87;
+
+std::vector<MeshData> MakeMeshes() {
+  std::vector<MeshData> meshes;
+  for (int i = 0; i < kMeshKinds; ++i) {
+    const float s = 0.8f + 0.05f * float(i % 5);
+    switch (i % 5) {
+      case 0: meshes.push_back(PrimitiveMeshes::RoundedBox({s, s * 0.9f, s * 1.1f}, 0.18f, 2 + i % 2)); break;
+      case 1: meshes.push_back(PrimitiveMeshes::Sphere(s * 0.5f, 10 + i % 4, 18 + i % 6)); break;
+      case 2: meshes.push_back(PrimitiveMeshes::Torus(s * 0.38f, s * 0.15f, 18 + i % 5, 10)); break;
+      case 3: meshes.push_back(PrimitiveMeshes::Cylinder(s * 0.45f, s, 48 + i % 8)); break;
+      default: meshes.push_back(PrimitiveMeshes::RoundedBox({s * 0.6f, s * 0.6f, s * 1.3f}, 0.25f, 2)); break;
+    }
+  }
+  return meshes;
+}
+
+// Deterministic scatter of three of each kind over the tray.
+std::vector<glm::mat4> MakeTransforms() {
+  std::vector<glm::mat4> out;
+  uint32_t state = 7u;
+  auto rnd = [&state]() {
+    state = state * 1664525u + 1013904223u;
+    return float(state >> 8) / float(1u << 24);
+  };
+  for (int i = 0; i < kInstances; ++i) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), {rnd() * 5.4f - 2.7f, 0.45f + rnd() * 0.8f, rnd() * 8.4f - 3.6f});
+    m = glm::rotate(m, rnd() * 6.28f, glm::normalize(glm::vec3(rnd() - 0.5f, 1.0f, rnd() - 0.5f)));
+    out.push_back(m);
+  }
+  return out;
+}
+
+const char* const kBareVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModelViewProjection;
+uniform mat4 uModel;
+out vec3 vNormal;
+void main() {
+  vNormal = mat3(uModel) * aNormal;
+  gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kBareFragment = R"(
+in vec3 vNormal;
+uniform vec3 uColour;
+out vec4 oColour;
+void main() {
+  oColour = vec4(uColour * (0.4 + 0.6 * max(normalize(vNormal).y, 0.0)), 1.0);
+}
+)";
+
+struct Bench {
+  engine::Log log;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  DrawList list;
+  // Bare path.
+  ShaderProgram bare;
+  struct BareMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+  };
+  std::vector<BareMesh> bareMeshes;
+  std::vector<int> meshOf;  // per instance, floor last
+  std::vector<glm::mat4> models;
+  std::vector<glm::vec3> colours;
+  glm::mat4 viewProjection{1.0f};
+  std::vector<double> playMs, bareMs;
+};
+
+Bench* g = nullptr;
+
+bool Setup() {
+  g = new Bench;
+  g->log.SetStderr(true);
+  WindowConfig config;
+  config.width = kWidth;
+  config.height = kHeight;
+  config.hidden = true;
+  config.vsync = false;
+  config.resizable = false;
+  g->window = Window::Create(config, g->log);
+  if (!g->window) return false;
+  g->renderer = Renderer::Create(g->log);
+  if (!g->renderer) return false;
+
+  std::vector<MeshData> meshes = MakeMeshes();
+  meshes.push_back(PrimitiveMeshes::Floor(30.0f));
+  std::vector<MeshHandle> handles;
+  for (const MeshData& m : meshes) handles.push_back(g->renderer->UploadMesh(m));
+  g->models = MakeTransforms();
+  for (int i = 0; i < kInstances; ++i) {
+    g->meshOf.push_back(i % kMeshKinds);
+    g->colours.push_back(glm::vec3(0.4f + 0.6f * std::fmod(i * 0.37f, 1.0f), 0.5f + 0.5f * std::fmod(i * 0.61f, 1.0f),
+                                   0.3f + 0.7f * std::fmod(i * 0.23f, 1.0f)));
+  }
+  g->meshOf.push_back(kMeshKinds);
+  g->models.push_back(glm::mat4(1.0f));
+  g->colours.push_back({0.95f, 0.88f, 0.75f});
+
+  CameraPass& pass = g->list.AddCamera();
+  pass.view = glm::lookAt(glm::vec3(0.0f, 15.0f, 6.2f), glm::vec3(0.0f, 0.0f, 0.9f), glm::vec3(0, 1, 0));
+  pass.projection = glm::perspective(glm::radians(40.0f), kCanvasWidth / kCanvasHeight, 0.5f, 60.0f);
+  pass.clearColour = {0.3f, 0.55f, 0.75f, 1.0f};
+  pass.lighting.shadowRadius = 7.5f;
+  for (size_t i = 0; i < g->models.size(); ++i) {
+    Instance inst;
+    inst.mesh = handles[size_t(g->meshOf[i])];
+    inst.model = g->models[i];
+    inst.colour = g->colours[i];
+    inst.castsShadow = g->meshOf[i] != kMeshKinds;
+    pass.instances.push_back(inst);
+  }
+  g->viewProjection = pass.projection * pass.view;
+
+  Renderer& r = *g->renderer;
+  const SpriteKind icons[] = {SpriteKind::Pause, SpriteKind::Clock, SpriteKind::Pencil, SpriteKind::Eraser,
+                              SpriteKind::Shuffle, SpriteKind::Coin, SpriteKind::Star};
+  UiImage bar;
+  bar.rect = {40, 50, 1000, 150};
+  bar.colour = {0.24f, 0.35f, 0.5f, 0.92f};
+  bar.texture = r.Sprite(SpriteKind::RoundedPanel);
+  bar.sliceBorder = SpriteFactory::SliceBorder(SpriteKind::RoundedPanel);
+  g->list.AddImage(bar);
+  UiImage tiles = bar;
+  tiles.rect = {30, 1440, 1020, 200};
+  g->list.AddImage(tiles);
+  UiImage progress = bar;
+  progress.rect = {148, 236, 784, 32};
+  progress.fill = FillMode::HorizontalLeft;
+  progress.fillAmount = 0.6f;
+  g->list.AddImage(progress);
+  for (int i = 0; i < 7; ++i) {
+    UiImage icon;
+    icon.rect = {60.0f + float(i) * 140.0f, 1700.0f, 120.0f, 120.0f};
+    icon.texture = r.Sprite(icons[i]);
+    if (i == 1) {
+      icon.fill = FillMode::Radial360;
+      icon.fillAmount = 0.7f;
+    }
+    g->list.AddImage(icon);
+  }
+  const char* texts[] = {"Level 12", "05:00", "组合 x3", "1", "2", "3"};
+  for (int i = 0; i < 6; ++i) {
+    UiText t;
+    t.text = texts[i];
+    t.size = i == 2 ? 110.0f : 56.0f;
+    t.rect = {80.0f + float(i % 3) * 300.0f, i < 3 ? 70.0f : 1660.0f, 300.0f, 110.0f};
+    if (i == 2) t.rect = {240, 700, 600, 150};
+    t.bold = true;
+    g->list.AddText(t);
+  }
+
+  // Bare path: the same vertex data in plain buffers.
+  g->bare = ShaderProgram({"bare", kBareVertex, kBareFragment}, r.Dialect(), g->log);
+  if (!g->bare.Valid()) return false;
+  for (const MeshData& m : meshes) {
+    Bench::BareMesh b;
+    std::vector<float> interleaved;
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+      interleaved.insert(interleaved.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z, m.normals[i].x,
+                                             m.normals[i].y, m.normals[i].z});
+    }
+    glGenVertexArrays(1, &b.vao);
+    glGenBuffers(1, &b.vbo);
+    glGenBuffers(1, &b.ebo);
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(12));
+    b.count = GLsizei(m.indices.size());
+    g->bareMeshes.push_back(b);
+  }
+  glBindVertexArray(0);
+  return true;
+}
+
+void DrawBare() {
+  const Letterbox box = g->window->GetLetterbox();
+  const PixelRect vp = box.GlViewport();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(vp.x, vp.y, vp.width, vp.height);
+  glClearColor(0.3f, 0.55f, 0.75f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  g->bare.Use();
+  for (size_t i = 0; i < g->models.size(); ++i) {
+    const Bench::BareMesh& m = g->bareMeshes[size_t(g->meshOf[i])];
+    g->bare.Set("uModelViewProjection", g->viewProjection * g->models[i]);
+    g->bare.Set("uModel", g->models[i]);
+    g->bare.Set("uColour", g->colours[i]);
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+template <typename Draw>
+void TimeFrames(benchmark::State& state, std::vector<double>& samples, Draw draw) {
+  draw();  // warm: shader variants, sprites, glyphs
+  glFinish();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    draw();
+    glFinish();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    samples.push_back(seconds * 1e3);
+  }
+  state.counters["median_ms"] = Median(samples);
+}
+
+void BM_PlayScene(benchmark::State& state) {
+  TimeFrames(state, g->playMs, [] { g->renderer->Render(g->list, g->window->GetLetterbox()); });
+  state.counters["triangles"] = g->renderer->Stats().triangles;
+  state.counters["draw_calls"] = g->renderer->Stats().drawCalls;
+}
+
+void BM_BareDraw(benchmark::State& state) { TimeFrames(state, g->bareMs, DrawBare); }
+
+BENCHMARK(BM_PlayScene)->Name("play_scene")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BareDraw)->Name("bare_draw")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!Setup()) {
+    std::fprintf(stderr, "bench_render: no GL context or renderer on this machine\n");
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double play = Median(g->playMs), bare = Median(g->bareMs);
+  std::printf("\nframe at %d x %d on %s (%s)\n", kWidth, kHeight,
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), g->window->VideoDriver().c_str());
+  std::printf("  play_scene median %.2f ms over %zu frames\n", play, g->playMs.size());
+  std::printf("  bare_draw  median %.2f ms over %zu frames\n", bare, g->bareMs.size());
+  if (bare > 0.0) std::printf("  ratio play/bare %.2f (goal: at most 1.5)\n", play / bare);
+  std::printf("  peak resident memory %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
+  std::printf("reproduce: cmake --build <build> --target bench_render && SDL_VIDEODRIVER=offscreen "
+              "<build>/bench/bench_render\n");
+  return 0;
+}

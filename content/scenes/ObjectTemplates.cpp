@@ -1,0 +1,62 @@
+#include "content/scenes/ObjectTemplates.h"
+
+#include <unordered_map>
+
+#include "content/meshes/ItemMeshes.h"
+#include "content/meshes/LetterMeshes.h"
+#include "content/scenes/SceneKit.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/view/MeshRenderer.h"
+#include "game/core/ItemCollect.h"
+#include "game/core/ItemId.h"
+
+namespace content {
+namespace {
+
+// Hull points are worked out once per mesh, not at every level start.
+const engine::ShapeDesc& HullOf(const engine::Mesh& mesh) {
+  static std::unordered_map<const engine::Mesh*, engine::ShapeDesc> hulls;
+  auto it = hulls.find(&mesh);
+  if (it == hulls.end()) it = hulls.emplace(&mesh, engine::ShapeDesc::ConvexHull(mesh.HullPoints())).first;
+  return it->second;
+}
+
+engine::ObjectRef MakePickable(engine::Scene& scene, const engine::Mesh& mesh, const char* tag, float scale) {
+  engine::SceneObject& t = scene.CreateTemplate(mesh.name);
+  t.SetTag(tag);
+  t.SetLocalScale(scale);
+  t.AddComponent<engine::MeshRenderer>(kit::ShareMesh(mesh));
+  t.AddComponent<ItemId>();
+  t.AddComponent<ItemCollect>();
+  auto& body = t.AddComponent<engine::RigidBody>();
+  body.mass = 1.f;
+  // Switched on from the start: a copy without contacts would fall through the floor.
+  auto& collider = t.AddComponent<engine::Collider>(HullOf(mesh));
+  collider.friction = 0.6f;
+  return t.Handle();
+}
+
+}  // namespace
+
+std::vector<engine::ObjectRef> MakeLetterTemplates(engine::Scene& scene) {
+  std::vector<engine::ObjectRef> letters;
+  for (const engine::Mesh& mesh : LetterMeshes::All(&scene.GetEngine().GetLog()))
+    letters.push_back(MakePickable(scene, mesh, "Letters", kLetterRestScale));
+  return letters;
+}
+
+std::vector<engine::ObjectRef> MakeItemTemplates(engine::Scene& scene) {
+  std::vector<engine::ObjectRef> items;
+  for (const engine::Mesh& mesh : ItemMeshes::All()) items.push_back(MakePickable(scene, mesh, "Items", kItemRestScale));
+  return items;
+}
+
+engine::ObjectRef LetterTemplateFor(const std::vector<engine::ObjectRef>& letters, char c) {
+  const int index = LetterMeshes::IndexOf(c);
+  if (index < 0 || static_cast<size_t>(index) >= letters.size()) return {};
+  return letters[static_cast<size_t>(index)];
+}
+
+}  // namespace content

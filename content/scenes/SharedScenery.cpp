@@ -1,0 +1,193 @@
+#include "content/scenes/SharedScenery.h"
+
+#include "content/scenes/SceneKit.h"
+#include "content/sounds/GameSounds.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "game/hud/GameOverTimer.h"
+#include "game/hud/TimerRingController.h"
+#include "game/screens/MenuManager.h"
+#include "game/screens/SoundManager.h"
+
+using engine::SceneObject;
+using content::kit::Colours;
+
+namespace content {
+namespace {
+
+SceneObject& Overlay(engine::Scene& s, SceneObject& parent, const char* name, const char* parameter) {
+  SceneObject& o = kit::FullScreen(s, parent, name);
+  o.AddComponent<engine::Animator>().DefineBool(parameter);
+  o.SetActive(false);
+  return o;
+}
+
+// A dimmed backdrop that also keeps taps off the level behind it.
+void Backdrop(engine::Scene& s, SceneObject& overlay) {
+  SceneObject& shade = kit::FullScreen(s, overlay, "Shade");
+  kit::AddImage(shade, "panel", Colours::kShade);
+}
+
+SceneObject& Panel(engine::Scene& s, SceneObject& parent, glm::vec2 at, glm::vec2 size, const char* title) {
+  SceneObject& panel = kit::Element(s, parent, "Panel", at, size);
+  kit::AddImage(panel, "panel", Colours::kPanel);
+  SceneObject& heading = kit::Element(s, panel, "Title", {0.f, size.y / 2.f - 90.f}, {size.x - 60.f, 110.f});
+  kit::AddText(heading, title, 84.f, Colours::kInk);
+  return panel;
+}
+
+template <class Fn>
+std::function<void()> Call(engine::Ref<MenuManager> menu, Fn fn) {
+  return [menu, fn] {
+    if (menu) (menu.Get()->*fn)();
+  };
+}
+
+}  // namespace
+
+Sound BuildSoundManager(engine::Scene& s) {
+  const GameSounds& sounds = GameSounds::Shared();
+  SceneObject& o = s.CreateObject("SoundManager");
+  SoundManager& manager = o.AddComponent<SoundManager>();
+  SceneObject& musicObject = s.CreateObject("Music", &o);
+  auto& music = musicObject.AddComponent<engine::AudioSource>();
+  music.clip = sounds.Music();
+  music.loop = true;
+  music.playOnStart = true;
+  SceneObject& effectsObject = s.CreateObject("Sound", &o);
+  auto& effects = effectsObject.AddComponent<engine::AudioSource>();
+  manager.music = engine::RefOf(music);
+  manager.sound = engine::RefOf(effects);
+  manager.audioClip = sounds.Effects();
+  return Sound{o.Handle()};
+}
+
+SceneObject& ChannelSwitch(engine::Scene& s, SceneObject& parent, const char* name, glm::vec2 at, const char* iconOn,
+                           const char* iconOff, const char* onOperation, std::function<void()> turnOn,
+                           const char* offOperation, std::function<void()> turnOff) {
+  SceneObject& holder = kit::Element(s, parent, name, at, {130.f, 130.f});
+  engine::Button& off = kit::MakeButton(s, holder, "Off", {0.f, 0.f}, {130.f, 130.f}, iconOff, Colours::kLocked, "",
+                                        onOperation, std::move(turnOn));
+  engine::Button& on = kit::MakeButton(s, holder, "On", {0.f, 0.f}, {130.f, 130.f}, iconOn, Colours::kGood, "",
+                                       offOperation, std::move(turnOff));
+  off.Object().SetActive(false);
+  on.Object().SetActive(true);
+  return holder;
+}
+
+SceneObject& PowerupFace(engine::Scene& s, SceneObject& holder, const char* icon, const char* operation,
+                         std::function<void()> onClick, engine::Ref<engine::Text>& count) {
+  engine::Button& button =
+      kit::MakeButton(s, holder, "Face", {0.f, 0.f}, {170.f, 170.f}, "circle", Colours::kCool, "", operation,
+                      std::move(onClick));
+  SceneObject& face = button.Object();
+  SceneObject& iconObject = kit::Element(s, face, "Icon", {0.f, 0.f}, {100.f, 100.f});
+  kit::AddImage(iconObject, icon, Colours::kWhite, false);
+  SceneObject& badge = kit::Element(s, face, "Badge", {58.f, 58.f}, {64.f, 64.f});
+  kit::AddImage(badge, "circle", Colours::kAccent, false);
+  engine::Text& label = kit::AddText(badge, "5", 44.f, Colours::kWhite);
+  count = engine::RefOf(label);
+  return face;
+}
+
+Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<MenuManager> menu) {
+  Overlays out;
+  SceneObject& container = kit::FullScreen(s, canvas, "Menu");
+  out.menu = container.Handle();
+
+  // 0: pause panel.
+  SceneObject& pause = Overlay(s, container, "PausePanel", "pause");
+  Backdrop(s, pause);
+  SceneObject& pausePanel = Panel(s, pause, {0.f, 0.f}, {820.f, 980.f}, "Paused");
+  kit::MakeButton(s, pausePanel, "Resume", {0.f, 180.f}, {520.f, 130.f}, "panel", Colours::kGood, "Resume",
+                  "ResumeGame", Call(menu, &MenuManager::ResumeGame));
+  kit::MakeButton(s, pausePanel, "Restart", {0.f, 20.f}, {520.f, 130.f}, "panel", Colours::kCool, "Restart",
+                  "RestartGame", Call(menu, &MenuManager::RestartGame));
+  kit::MakeButton(s, pausePanel, "Home", {0.f, -140.f}, {520.f, 130.f}, "panel", Colours::kAccent, "Home",
+                  "ReturnToMainMenu", Call(menu, &MenuManager::ReturnToMainMenu));
+  out.soundButton = ChannelSwitch(s, pausePanel, "SoundSwitch", {-120.f, -330.f}, "sound_on", "sound_off", "SoundOn",
+                                  Call(menu, &MenuManager::SoundOn), "SoundOff", Call(menu, &MenuManager::SoundOff))
+                        .Handle();
+  out.musicButton = ChannelSwitch(s, pausePanel, "MusicSwitch", {120.f, -330.f}, "music_on", "music_off", "MusicOn",
+                                  Call(menu, &MenuManager::MusicOn), "MusicOff", Call(menu, &MenuManager::MusicOff))
+                        .Handle();
+
+  // 1: how to play; every page carries its own button, since later pages cover earlier ones.
+  SceneObject& help = Overlay(s, container, "HowToPlay", "help");
+  out.howToPlay = help.Handle();
+  const char* pages[][2] = {
+      {"How to play", "Tap an object to send it\nto the bar below."},
+      {"Match three", "Three of a kind in the bar\nmerge for points and stars."},
+      {"Keep room", "Seven in the bar and no match\nloses the level. Use powerups!"},
+  };
+  for (int p = 0; p < 3; ++p) {
+    SceneObject& page = kit::FullScreen(s, help, "Page");
+    Backdrop(s, page);
+    SceneObject& panel = Panel(s, page, {0.f, 0.f}, {820.f, 760.f}, pages[p][0]);
+    SceneObject& body = kit::Element(s, panel, "Body", {0.f, 20.f}, {740.f, 300.f});
+    kit::AddText(body, pages[p][1], 52.f, Colours::kInk);
+    kit::MakeButton(s, panel, "IKnow", {0.f, -270.f}, {440.f, 120.f}, "panel", Colours::kGood,
+                    p < 2 ? "Next" : "I know!", "IKnowButton", Call(menu, &MenuManager::IKnowButton));
+    if (p > 0) page.SetActive(false);
+  }
+
+  // 2: victory.
+  SceneObject& victory = Overlay(s, container, "Victory", "victory");
+  Backdrop(s, victory);
+  SceneObject& winPanel = Panel(s, victory, {0.f, 0.f}, {860.f, 1040.f}, "Level complete!");
+  SceneObject& finalPoints = kit::Element(s, winPanel, "FinalPoints", {0.f, 230.f}, {600.f, 140.f});
+  out.finalLevelPoint = engine::RefOf(kit::AddText(finalPoints, "0", 120.f, Colours::kAccent));
+  SceneObject& coin = kit::Element(s, winPanel, "Coin", {-90.f, 60.f}, {90.f, 90.f});
+  kit::AddImage(coin, "coin", Colours::kGold, false);
+  SceneObject& gold = kit::Element(s, winPanel, "Gold", {60.f, 60.f}, {220.f, 100.f});
+  out.winGold = engine::RefOf(kit::AddText(gold, "25", 80.f, Colours::kInk));
+  kit::MakeButton(s, winPanel, "Next", {0.f, -120.f}, {520.f, 130.f}, "panel", Colours::kGood, "Next level",
+                  "NextLevel", Call(menu, &MenuManager::NextLevel));
+  kit::MakeButton(s, winPanel, "Restart", {-140.f, -300.f}, {240.f, 110.f}, "panel", Colours::kCool, "Again",
+                  "RestartGame", Call(menu, &MenuManager::RestartGame));
+  kit::MakeButton(s, winPanel, "Home", {140.f, -300.f}, {240.f, 110.f}, "panel", Colours::kAccent, "Home",
+                  "ReturnToMainMenu", Call(menu, &MenuManager::ReturnToMainMenu));
+
+  // 3: lose popup, with its countdown and ring on the popup itself.
+  SceneObject& lose = Overlay(s, container, "LosePopup", "lose");
+  out.losePopup = lose.Handle();
+  Backdrop(s, lose);
+  SceneObject& losePanel = Panel(s, lose, {0.f, 0.f}, {860.f, 1080.f}, "Out of room!");
+  SceneObject& ring = kit::Element(s, losePanel, "Ring", {0.f, 180.f}, {260.f, 260.f});
+  engine::Image& ringImage = kit::AddImage(ring, "ring", Colours::kAccent, false);
+  ringImage.type = engine::ImageType::Filled;
+  ringImage.fillMethod = engine::FillMethod::Radial360;
+  ringImage.fillOrigin = 2;
+  SceneObject& seconds = kit::Element(s, losePanel, "Seconds", {0.f, 180.f}, {200.f, 120.f});
+  engine::Text& secondsText = kit::AddText(seconds, "15", 96.f, Colours::kInk);
+  kit::MakeButton(s, losePanel, "ContinuePay", {0.f, -90.f}, {560.f, 130.f}, "panel", Colours::kGood,
+                  "Continue  100", "ContinueButtonPay", Call(menu, &MenuManager::ContinueButtonPay));
+  SceneObject& tips = kit::Element(s, losePanel, "Tips", {0.f, -200.f}, {700.f, 80.f});
+  engine::Text& tipsText = kit::AddText(tips, "Not enough gold", 48.f, glm::vec4(0.85f, 0.2f, 0.2f, 1.f));
+  tipsText.SetEnabled(false);
+  out.tips = engine::RefOf(tipsText);
+  kit::MakeButton(s, losePanel, "Home", {0.f, -330.f}, {440.f, 120.f}, "panel", Colours::kAccent, "Give up",
+                  "ReturnToMainMenu", Call(menu, &MenuManager::ReturnToMainMenu));
+  GameOverTimer& countdown = lose.AddComponent<GameOverTimer>();
+  countdown.ringTime = 15.f;
+  countdown.timeText = engine::RefOf(secondsText);
+  TimerRingController& ringController = lose.AddComponent<TimerRingController>();
+  ringController.filledRingTimer = engine::RefOf(ringImage);
+
+  container.SetActive(false);
+  return out;
+}
+
+SceneObject& MakeWindEffect(engine::Scene& s) {
+  SceneObject& wind = s.CreateObject("WindEffect");
+  wind.SetPosition({-1.f, 2.f, -6.f});
+  return wind;
+}
+
+SceneObject& MakeExplosionTemplate(engine::Scene& s) { return s.CreateTemplate("Match3Explosion"); }
+
+}  // namespace content

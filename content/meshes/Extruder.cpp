@@ -85,7 +85,7 @@ void RemoveSlivers(const std::vector<glm::vec2>& points, std::vector<std::uint32
   };
   auto sliver = [&](std::size_t t) {
     const glm::vec2 a = points[tris[t]], b = points[tris[t + 1]], c = points[tris[t + 2]];
-    const auto [edge, len] = longest(t);
+    const float len = longest(t).second;
     return len <= 0.f || std::abs(Cross(b - a, c - a)) / len < kPointEpsilon * 0.1f;
   };
   for (std::size_t pass = 0; pass < tris.size(); ++pass) {

@@ -211,6 +211,8 @@ std::vector<engine::Mesh> LetterMeshes::Build(const std::filesystem::path& fontF
     } else if (FT_Outline_Decompose(outline, &funcs, &sink) != 0) {
       error = "outline could not be read";
     } else {
+      // TrueType outlines wind outer contours clockwise, CFF ones the other way; the extruder
+      // works the holes out from the nesting, so either kind of font gives open counters.
       mesh = Extruder::Extrude(sink.contours, kDepth, 40.f, &error);
     }
     if (mesh.Empty()) {

@@ -57,7 +57,8 @@ SceneObject& WorldObject(engine::Scene& s, const char* name, glm::vec3 at, Scene
 
 void StaticBox(engine::Scene& s, const char* name, glm::vec3 centre, glm::vec3 half, bool visible) {
   SceneObject& o = WorldObject(s, name, centre);
-  o.AddComponent<engine::Collider>(engine::ShapeDesc::Box(half));
+  // Walls hold the heap in but never stand between the player's finger and an object.
+  o.AddComponent<engine::Collider>(engine::ShapeDesc::Box(half)).rayTarget = visible;
   if (visible) {
     auto& r = o.AddComponent<engine::MeshRenderer>(kit::OwnMesh(Primitives::Box(half)));
     r.tint = glm::vec4(0.93f, 0.86f, 0.78f, 1.f);
@@ -200,7 +201,13 @@ void BuildPlayScene(engine::Scene& s) {
   combo.comboText = engine::RefOf(comboText);
 
   engine::Button& help = kit::MakeButton(s, hud, "HelpIcon", {460.f, 640.f}, {110.f, 110.f}, "circle", Colours::kCool,
-                                         "?", "HowToPlayButton", [menuRef] { if (menuRef) menuRef->HowToPlayButton(); });
+                                         "?", "HowToPlayButton", [menuRef] {
+                                           // The screen is a child of the overlay container, which a
+                                           // resume leaves hidden: show the container first.
+                                           if (!menuRef) return;
+                                           if (menuRef->menu) menuRef->menu->SetActive(true);
+                                           menuRef->HowToPlayButton();
+                                         });
   JumpingHelpIcon& helpIcon = help.Object().AddComponent<JumpingHelpIcon>();
   help.Object().AddComponent<engine::Animator>().DefineBool("jumping");
   const engine::Ref<JumpingHelpIcon> helpRef = engine::RefOf(helpIcon);

@@ -34,6 +34,8 @@ struct BodyDesc {
   float linearSleepThreshold = kDefaultLinearSleepThreshold;
   float angularSleepThreshold = kDefaultAngularSleepThreshold;
   bool colliderEnabled = true;
+  // False for bodies that should stop objects but not the pointer (invisible walls).
+  bool rayTarget = true;
   bool inWorld = true;
   std::uint64_t user = 0;  // the caller's own id for the body, handed back by ray casts
 };

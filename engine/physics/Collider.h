@@ -16,6 +16,8 @@ class Collider : public ComponentOf<Collider> {
   ShapeDesc shape;
   float friction = 0.5f;
   float restitution = 0.f;
+  // Pointer rays pass through colliders that are not ray targets (invisible walls).
+  bool rayTarget = true;
 
  protected:
   void OnEnable() override;

@@ -67,6 +67,7 @@ BodyDesc PhysicsSystem::Describe(SceneObject& object) const {
     desc.shape = collider->shape;
     desc.friction = collider->friction;
     desc.restitution = collider->restitution;
+    desc.rayTarget = collider->rayTarget;
   }
   desc.colliderEnabled = collider && collider->Enabled();
   desc.mass = body ? body->mass : 0.f;

@@ -131,6 +131,7 @@ struct PhysicsWorld::Slot {
   float mass = 0.0f;
   bool kinematic = false;
   bool colliderEnabled = true;
+  bool rayTarget = true;
   bool inWorld = true;
   std::uint64_t user = 0;
 
@@ -275,6 +276,7 @@ BodyId PhysicsWorld::AddBody(const BodyDesc& in) {
   slot.mass = desc.mass;
   slot.kinematic = desc.kinematic;
   slot.colliderEnabled = desc.colliderEnabled;
+  slot.rayTarget = desc.rayTarget;
   slot.inWorld = desc.inWorld;
   slot.user = desc.user;
   slot.shape = MakeShape(slot.shapeDesc, slot.scale);
@@ -326,6 +328,7 @@ BodyDesc PhysicsWorld::Describe(BodyId id) const {
   d.linearSleepThreshold = b.getLinearSleepingThreshold();
   d.angularSleepThreshold = b.getAngularSleepingThreshold();
   d.colliderEnabled = slot->colliderEnabled;
+  d.rayTarget = slot->rayTarget;
   d.inWorld = slot->inWorld;
   d.user = slot->user;
   return d;
@@ -615,7 +618,19 @@ std::optional<RayHit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 directio
   if (length < 1e-12f) return std::nullopt;
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + direction * (maxDistance / length));
-  btCollisionWorld::ClosestRayResultCallback result(from, to);
+  // Bodies that are not ray targets (invisible walls) let the ray pass on to what lies behind.
+  struct TargetsOnly : btCollisionWorld::ClosestRayResultCallback {
+    TargetsOnly(const btVector3& a, const btVector3& b, const std::vector<Slot>& slots)
+        : ClosestRayResultCallback(a, b), slots(slots) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const auto index = static_cast<std::size_t>(object->getUserIndex());
+      return index >= slots.size() || slots[index].rayTarget;
+    }
+    const std::vector<Slot>& slots;
+  };
+  TargetsOnly result(from, to, slots_);
   world_->rayTest(from, to, result);
   if (!result.hasHit()) return std::nullopt;
 

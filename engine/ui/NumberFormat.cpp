@@ -41,7 +41,8 @@ std::string Patterned(const FormatArg& arg, int minDigits) {
     negative = false;
     if (minDigits == 0) digits.clear();
   }
-  if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, static_cast<size_t>(minDigits) - digits.size(), '0');
+  const size_t wanted = static_cast<size_t>(minDigits);
+  if (digits.size() < wanted) digits.insert(0, wanted - digits.size(), '0');
   return negative ? "-" + digits : digits;
 }
 

@@ -1,6 +1,6 @@
 // A picture that a camera draws into instead of the screen, shown by a RawImage. Plain data: the
 // size and depth buffer the front end's renderer allocates for it; never holds GPU objects.
-// Sizes below 1 pixel are drawn as 1.
+// Camera geometry treats sizes below 1 pixel as 1.
 #pragma once
 
 namespace engine {

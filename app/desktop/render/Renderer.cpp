@@ -463,13 +463,16 @@ void Renderer::DrawShadowMap(const CameraPass& pass, const std::vector<Batch>& c
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);  // thin and open meshes cast shadows too
+  // Back faces only: half the rasterising, and the stored depth sits behind the lit surface.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   depth_.Use();
   depth_.Set("uLightViewProjection", lightViewProjection);
   for (const Batch& b : casters) DrawBatch(b);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
 }
 
 void Renderer::DrawPass(const CameraPass& pass, const PassViewport& vp) {

@@ -52,6 +52,10 @@ TEST(PhysicsComponents, AnObjectFallsAndSettlesInFixedStepsOfScaledTime) {
 TEST(PhysicsComponents, ACopyHasItsOwnBodyAndAHiddenObjectLeavesTheWorld) {
   EngineHarness h({{"play", [](Scene& s) {
                       Floor(s);
+                      // Stops bodies, not rays: every ray cast below passes through it.
+                      SceneObject& glass = s.CreateObject("glass");
+                      glass.SetPosition({0, 5, 0});
+                      glass.AddComponent<Collider>(ShapeDesc::Box({1, 0.1f, 1})).rayTarget = false;
                       SceneObject& t = s.CreateTemplate("crate");
                       t.AddComponent<RigidBody>().SetKinematic(true);
                       t.AddComponent<Collider>(ShapeDesc::Box(glm::vec3(0.25f)));
@@ -88,7 +92,7 @@ TEST(PhysicsComponents, ACopyHasItsOwnBodyAndAHiddenObjectLeavesTheWorld) {
   // Destroyed with its object.
   h.Scene().Destroy(b);
   h.Frames(1);
-  EXPECT_EQ(h.Engine().Physics().World().BodyCount(), 2u);
+  EXPECT_EQ(h.Engine().Physics().World().BodyCount(), 3u);
 }
 
 std::vector<glm::vec3> HeapRun(uint64_t seed) {

@@ -1,0 +1,191 @@
+#include "app/sim/StateDump.h"
+
+#include "app/sim/PlayArea.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/ItemId.h"
+#include "game/effects/JumpingHelpIcon.h"
+#include "game/hud/ComboBarController.h"
+#include "game/hud/GameOverTimer.h"
+#include "game/hud/Timer.h"
+#include "game/hud/TimerRingController.h"
+#include "game/screens/MenuManager.h"
+#include "game/screens/SoundManager.h"
+
+namespace sim {
+namespace {
+
+Json Ids(const std::vector<engine::ObjectRef>& list) {
+  Json ids = Json::array();
+  for (const engine::ObjectRef& ref : list) ids.push_back(KindOf(ref));
+  return ids;
+}
+
+Json Ids(const std::vector<engine::SceneObject*>& list) {
+  Json ids = Json::array();
+  for (const engine::SceneObject* o : list) ids.push_back(PlayArea::KindOf(*o));
+  return ids;
+}
+
+Json TextOf(const engine::Ref<engine::Text>& text) {
+  if (!text) return nullptr;
+  return text->GetText();
+}
+
+Json FillOf(const engine::Ref<engine::Image>& image) {
+  if (!image) return nullptr;
+  return JsonMatch::Float(image->FillAmount());
+}
+
+Json Flag(const engine::Animator* anim, const char* parameter) {
+  if (!anim) return nullptr;
+  return anim->GetBool(parameter);
+}
+
+const engine::Animator* AnimatorOfChild(const engine::ObjectRef& parent, size_t index) {
+  if (!parent || index >= parent->ChildCount()) return nullptr;
+  return parent->Child(index).GetComponent<engine::Animator>();
+}
+
+Json GameManagerState(const engine::Scene& scene, GameManager& gm) {
+  Json levelMapping = Json::array();
+  for (const engine::ObjectRef& slot : gm.levelMapping) levelMapping.push_back(slot.Empty() ? 0 : KindOf(slot));
+  Json j;
+  j["levelNo"] = GameManager::levelNo;
+  j["gameOver"] = gm.gameOver;
+  j["isMerging"] = gm.IsMerging();
+  j["tileBar"] = Ids(gm.tileBar);
+  j["inPlay"] = Ids(gm.itemsInCurrentLevel);
+  j["heap"] = Ids(PlayArea::Tappable(scene, gm));
+  j["numberOfLetterLeft"] = gm.numberOfLetterLeft;
+  j["itemNo"] = gm.CurrentLevel().itemNo;
+  j["collectedPoint"] = gm.collectedPoint;
+  j["comboCounter"] = gm.comboCounter;
+  j["totalPoint"] = gm.totalPoint;
+  j["pencilAmount"] = gm.PencilAmount();
+  j["eraserAmount"] = gm.EraserAmount();
+  j["clockAmount"] = gm.ClockAmount();
+  j["shuffleAmount"] = gm.ShuffleAmount();
+  j["clockPowerup"] = gm.clockPowerup;
+  j["clockPowerupTimeRemaining"] = JsonMatch::Float(gm.clockPowerupTimeRemaining);
+  j["shuffleReady"] = gm.ShuffleReady();
+  j["levelMapping"] = std::move(levelMapping);
+  j["inGamePoint"] = TextOf(gm.inGamePoint);
+  j["finalLevelPoint"] = TextOf(gm.finalLevelPoint);
+  return j;
+}
+
+Json TimerState(const Timer& timer) {
+  Json j;
+  j["timeRemaining"] = JsonMatch::Float(timer.timeRemaining);
+  j["timerIsRunning"] = timer.timerIsRunning;
+  j["text"] = TextOf(timer.timeText);
+  return j;
+}
+
+Json ComboState(const ComboBarController& combo) {
+  Json j;
+  j["fill"] = FillOf(combo.filledComboBar);
+  j["shown"] = combo.comboText ? Json(combo.comboText->Object().ActiveInHierarchy()) : Json(nullptr);
+  j["text"] = TextOf(combo.comboText);
+  return j;
+}
+
+Json MenuState(const MenuManager& menu, const GameManager* gm, const JumpingHelpIcon* help) {
+  Json anim;
+  anim["pause"] = Flag(AnimatorOfChild(menu.menu, 0), "pause");
+  anim["help"] = Flag(AnimatorOfChild(menu.menu, 1), "help");
+  anim["victory"] = Flag(AnimatorOfChild(menu.menu, 2), "victory");
+  anim["lose"] = Flag(AnimatorOfChild(menu.menu, 3), "lose");
+  anim["frost"] = Flag(gm ? gm->frostAnim.Get() : nullptr, "frost");
+  anim["jumping"] = Flag(help ? help->Object().GetComponent<engine::Animator>() : nullptr, "jumping");
+  anim["hit"] = Flag(gm ? gm->comboAnim.Get() : nullptr, "hit");
+  Json j;
+  j["gameIsPause"] = MenuManager::gameIsPause;
+  j["isWinning"] = menu.IsWinning();
+  j["goldCoin"] = menu.goldCoin;
+  j["WinCoin"] = menu.WinCoin;
+  j["menuActive"] = menu.menu ? Json(menu.menu->ActiveInHierarchy()) : Json(nullptr);
+  j["anim"] = std::move(anim);
+  return j;
+}
+
+Json LoseState(const GameOverTimer& countdown, const TimerRingController* ring) {
+  Json j;
+  j["shown"] = countdown.Object().ActiveInHierarchy();
+  j["ringTime"] = JsonMatch::Float(countdown.ringTime);
+  j["ringtimerIsRunning"] = countdown.ringtimerIsRunning;
+  j["text"] = TextOf(countdown.timeText);
+  j["ring"] = ring ? FillOf(ring->filledRingTimer) : Json(nullptr);
+  return j;
+}
+
+template <class T>
+Json Or(T* component, auto build) {
+  return component ? build(*component) : Json(nullptr);
+}
+
+}  // namespace
+
+void StateDump::CollectSounds(engine::Engine& engine) {
+  auto* recorder = dynamic_cast<engine::RecordingAudioBackend*>(&engine.Audio());
+  if (!recorder) return;
+  const SoundManager* sound = SoundManager::instance.Get();
+  for (const engine::AudioRecord& record : recorder->TakeRecords()) {
+    if (record.event != engine::AudioEvent::OneShot) continue;
+    Json clip = record.clipName;  // a one-shot that is not one of the numbered clips
+    if (sound)
+      for (size_t i = 0; i < sound->audioClip.size(); ++i)
+        if (sound->audioClip[i] == record.clip) {
+          clip = static_cast<int>(i);
+          break;
+        }
+    sounds_.push_back(std::move(clip));
+  }
+}
+
+Json StateDump::Build(engine::Engine& engine) {
+  CollectSounds(engine);
+  engine::Time& time = engine.GetTime();
+  Json j;
+  j["frame"] = time.FrameCount();
+  j["scene"] = engine.HasScene() ? Json(engine.CurrentScene().Name()) : Json(nullptr);
+  j["timeScale"] = JsonMatch::Float(time.TimeScale());
+
+  Json settings = Json::object();
+  for (const auto& [key, value] : engine.GetSettings().Values()) {
+    if (const int* i = std::get_if<int>(&value)) settings[key] = *i;
+    else settings[key] = JsonMatch::Float(std::get<float>(value));
+  }
+  j["settings"] = std::move(settings);
+
+  const engine::Scene* scene = engine.HasScene() ? &engine.CurrentScene() : nullptr;
+  GameManager* gm = scene ? scene->FindComponent<GameManager>() : nullptr;
+  const MenuManager* menu = scene ? scene->FindComponent<MenuManager>() : nullptr;
+  const JumpingHelpIcon* help = scene ? scene->FindComponent<JumpingHelpIcon>() : nullptr;
+  const GameOverTimer* countdown = scene ? scene->FindComponent<GameOverTimer>() : nullptr;
+  j["gm"] = Or(gm, [&](GameManager& g) { return GameManagerState(*scene, g); });
+  j["timer"] = Or(scene ? scene->FindComponent<Timer>() : nullptr, TimerState);
+  j["combo"] = Or(scene ? scene->FindComponent<ComboBarController>() : nullptr, ComboState);
+  j["menu"] = Or(menu, [&](const MenuManager& m) { return MenuState(m, gm, help); });
+  j["lose"] = Or(countdown, [&](const GameOverTimer& c) {
+    return LoseState(c, c.Object().GetComponent<TimerRingController>());
+  });
+
+  j["sounds"] = sounds_;
+  Json log = Json::array();
+  for (const engine::LogLine& line : engine.GetLog().Captured()) log.push_back(line.text);
+  j["log"] = std::move(log);
+  return j;
+}
+
+void StateDump::Drain(engine::Engine& engine) {
+  sounds_.clear();
+  engine.GetLog().TakeCaptured();
+}
+
+}  // namespace sim

@@ -1,0 +1,186 @@
+// A level played from set-up to the victory screen and on to the next level, through the same
+// taps and button presses a player makes.
+#include <gtest/gtest.h>
+
+#include "engine/core/Animator.h"
+#include "engine/ui/Text.h"
+#include "engine/view/Camera.h"
+#include "game/core/ItemId.h"
+#include "game/hud/ComboBarController.h"
+#include "tests/game/support/GameHarness.h"
+
+using testsupport::GameHarness;
+
+namespace {
+
+bool Steered(const engine::ObjectRef& o) { return o->GetComponent<ItemId>()->isInTileBar; }
+
+TEST(LevelFlow, TheFirstLevelLaysOutItsWordAndDropsEveryKindThreeTimes) {
+  GameHarness game;
+  game.StartLevel(0, 0.f);
+  GameManager& gm = game.Gm();
+  EXPECT_EQ(game.TakeSounds(), std::vector<int>{8}) << "the spawn sound, and nothing else yet";
+  EXPECT_EQ(GameManager::levelNo, 0);
+  EXPECT_EQ(gm.numberOfLetterLeft, 3);  // CAT
+  EXPECT_EQ(gm.itemsInCurrentLevel.size(), 12u);
+  ASSERT_EQ(gm.levelMapping.size(), 9u);
+  for (size_t k = 0; k < 9; ++k) EXPECT_EQ(!gm.levelMapping[k].Empty(), k >= 3 && k <= 5) << "slot " << k;
+  EXPECT_EQ(KindOf(gm.levelMapping[3]), 3);   // C
+  EXPECT_EQ(KindOf(gm.levelMapping[4]), 1);   // A
+  EXPECT_EQ(KindOf(gm.levelMapping[5]), 20);  // T
+  for (int kind : game.KindsInPlay()) {
+    const auto n = std::count_if(gm.itemsInCurrentLevel.begin(), gm.itemsInCurrentLevel.end(),
+                                 [&](const engine::ObjectRef& o) { return KindOf(o) == kind; });
+    EXPECT_EQ(n, 3) << "kind " << kind;
+  }
+  // Nothing unlocked on the first level: the locked faces show.
+  EXPECT_FALSE(gm.EraserButton->Child(0).ActiveSelf());
+  EXPECT_TRUE(gm.EraserButton->Child(1).ActiveSelf());
+}
+
+TEST(LevelFlow, FromSetUpToTheNextLevel) {
+  GameHarness game;
+  game.Settings().SetInt("TotalGold", 100);
+  game.StartLevel(0);
+  GameManager& gm = game.Gm();
+  game.TakeSounds();
+  const std::vector<int> kinds = game.KindsInPlay();
+  ASSERT_EQ(kinds.size(), 4u);
+  const int x = kinds[0], y = kinds[1], z = kinds[2], w = kinds[3];
+
+  // The bar keeps kinds together, in the order each kind first came in.
+  game.TapKind(x);
+  game.TapKind(y);
+  EXPECT_EQ(game.TakeSounds(), (std::vector<int>{7, 7}));
+  game.TapKind(x);
+  EXPECT_EQ(game.BarKinds(), (std::vector<int>{x, x, y}));
+  game.TapKind(z);
+  EXPECT_EQ(game.BarKinds(), (std::vector<int>{x, x, y, z}));
+  game.TapKind(y);
+  EXPECT_EQ(game.BarKinds(), (std::vector<int>{x, x, y, y, z}));
+
+  // The third x makes a triple in the frame it arrives.
+  game.TapKind(x);
+  EXPECT_EQ(game.BarKinds(), (std::vector<int>{x, x, x, y, y, z}));
+  EXPECT_TRUE(gm.IsMerging());
+  engine::ObjectRef left = gm.tileBar[0], middle = gm.tileBar[1], right = gm.tileBar[2];
+  game.Frames(17);
+  EXPECT_TRUE(Steered(left) && Steered(right)) << "0.3 s have not passed yet";
+  game.Frames(1);
+  EXPECT_FALSE(Steered(left) || Steered(right)) << "at t + 0.3 s the outer objects leave their slots";
+  EXPECT_TRUE(Steered(middle));
+  EXPECT_TRUE(left->ActiveSelf());
+  game.Frames(5);
+  EXPECT_EQ(gm.tileBar.size(), 6u);
+  EXPECT_EQ(gm.collectedPoint, 0);
+  game.Frames(1);
+  EXPECT_FALSE(left->ActiveSelf() || middle->ActiveSelf() || right->ActiveSelf()) << "at t + 0.4 s the triple vanishes";
+  EXPECT_EQ(game.BarKinds(), (std::vector<int>{y, y, z}));
+  EXPECT_FALSE(gm.IsMerging());
+  EXPECT_EQ(gm.collectedPoint, 10);
+  EXPECT_EQ(gm.inGamePoint->GetText(), "10");
+  EXPECT_EQ(gm.comboCounter, 1);
+  EXPECT_EQ(game.TakeSounds(), (std::vector<int>{7, 7, 7, 7, 6}));
+  EXPECT_EQ(gm.ListStar().size(), 1u);
+
+  // A letter triple sends a small copy to its word slot.
+  const bool xIsLetter = x <= 36;
+  EXPECT_EQ(gm.numberOfLetterLeft, xIsLetter ? 2 : 3);
+
+  // The second and third merges of a chain pay 30 and 40, with the combo pair of sounds.
+  game.TapKind(y);
+  game.Seconds(0.5);
+  EXPECT_EQ(gm.collectedPoint, 40);
+  EXPECT_EQ(gm.comboCounter, 2);
+  EXPECT_EQ(game.TakeSounds(), (std::vector<int>{7, 3, 4}));
+  EXPECT_EQ(gm.ListStar().size(), 3u) << "two stars for the second merge of a chain";
+  game.TapKind(z);
+  game.TapKind(z);
+  game.Seconds(0.45);
+  EXPECT_EQ(gm.collectedPoint, 80);
+  EXPECT_EQ(gm.inGamePoint->GetText(), "80");
+  EXPECT_EQ(gm.comboCounter, 3);
+  EXPECT_EQ(gm.comboBarController->comboText->GetText(), "组合 x3");
+  EXPECT_TRUE(gm.comboBarController->comboText->Object().ActiveSelf());
+
+  // The combo bar runs empty 1 s of game time after the last combo merge, and the chain ends.
+  game.Seconds(0.5);
+  EXPECT_EQ(gm.comboCounter, 3);
+  game.Seconds(0.55);
+  EXPECT_EQ(gm.comboCounter, 0);
+  EXPECT_FALSE(gm.comboBarController->comboText->Object().ActiveSelf());
+
+  // The last kind is a first merge again: 10 points, and the level is won.
+  game.TapKind(w);
+  game.TapKind(w);
+  game.TapKind(w);
+  game.Seconds(0.4);
+  EXPECT_EQ(gm.collectedPoint, 90);
+  game.Frames(1);  // the win test runs in the frame after the merge
+  EXPECT_EQ(gm.numberOfLetterLeft, 0);
+  EXPECT_EQ(gm.CurrentLevel().itemNo, 0);
+  EXPECT_EQ(gm.finalLevelPoint->GetText(), "90");
+  EXPECT_EQ(game.Menu().goldCoin, 125) << "the win pays WinCoin once";
+  EXPECT_EQ(gm.totalPoint, 90);
+  EXPECT_FALSE(game.Menu().IsWinning()) << "the victory screen comes 1 s of real time later";
+  game.TakeSounds();
+  game.Seconds(1.0);
+  EXPECT_TRUE(game.Menu().IsWinning());
+  EXPECT_TRUE(MenuManager::gameIsPause);
+  EXPECT_EQ(game.Engine().GetTime().TimeScale(), 0.f);
+  EXPECT_TRUE(game.Menu().menu->Child(2).ActiveSelf());
+  EXPECT_TRUE(game.Menu().menu->Child(2).GetComponent<engine::Animator>()->GetBool("victory"));
+  EXPECT_EQ(game.TakeSounds(), std::vector<int>{9});
+  EXPECT_EQ(game.Menu().goldCoin, 125);
+  EXPECT_EQ(game.Settings().GetInt("TotalGold", -1), 100) << "nothing is stored before the player goes on";
+
+  // Next level: progress, points and gold are stored and the play scene loads the next level.
+  game.Press("NextLevel");
+  game.Press("NextLevel");  // a second press in the closing time must not skip a level
+  game.Seconds(0.7);
+  EXPECT_EQ(game.Settings().GetInt("SavedLevel", -1), 1);
+  EXPECT_EQ(game.Settings().GetInt("TotalPoint", -1), 90);
+  EXPECT_EQ(game.Settings().GetInt("TotalGold", -1), 125);
+  EXPECT_EQ(GameManager::levelNo, 1);
+  EXPECT_FALSE(MenuManager::gameIsPause);
+  EXPECT_EQ(game.Engine().GetTime().TimeScale(), 1.f);
+  EXPECT_EQ(game.Gm().itemsInCurrentLevel.size(), 3u * (3 + 2)) << "DOG with two item kinds";
+}
+
+TEST(LevelFlow, TapsAreRefusedWhilePausedAndATapOnAScreenNeverReachesTheLevelBehindIt) {
+  GameHarness game;
+  game.StartLevel(0);
+  GameManager& gm = game.Gm();
+  game.TakeSounds();
+  game.Press("PauseGame");
+  EXPECT_TRUE(MenuManager::gameIsPause);
+  game.Tap(gm.itemsInCurrentLevel.front());
+  EXPECT_TRUE(gm.tileBar.empty());
+  EXPECT_EQ(gm.itemsInCurrentLevel.size(), 12u);
+  EXPECT_TRUE(game.TakeSounds().empty());
+  game.Press("ResumeGame");
+  game.Seconds(0.7);
+  EXPECT_EQ(game.Engine().GetTime().TimeScale(), 1.f);
+
+  // A real pointer press on an object's screen point while the how-to-play screen covers it.
+  game.Press("HowToPlayButton");
+  const engine::ObjectRef target = gm.itemsInCurrentLevel.front();
+  const engine::Camera* camera = engine::Camera::Main(game.Scene());
+  const glm::vec3 vp = camera->WorldToViewport(target->Position());
+  const engine::ScreenSize screen = game.Engine().GetPlatform().screen;
+  const glm::vec2 point(vp.x * screen.width, (1.f - vp.y) * screen.height);
+  game.Engine().GetInput().PushTap(point);
+  game.Frames(1);
+  EXPECT_TRUE(gm.tileBar.empty()) << "the screen over the level takes the tap";
+
+  // The same press with the screen closed collects what is under the pointer.
+  game.Press("IKnowButton");
+  game.Press("IKnowButton");
+  game.Press("IKnowButton");
+  game.Seconds(0.7);
+  game.Engine().GetInput().PushTap(point);
+  game.Frames(1);
+  EXPECT_EQ(gm.tileBar.size(), 1u);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/NumberFormat.h"
 #include "engine/ui/Text.h"
+#include "engine/view/MeshRenderer.h"
 #include "game/core/ItemId.h"
 #include "game/hud/ComboBarController.h"
 #include "game/hud/Timer.h"
@@ -106,9 +107,9 @@ void GameManager::AsignItemId() {
 }
 
 namespace {
+// A word slot draws its sprite with a mesh renderer on itself or a child.
 void ShowSlotSprite(SceneObject& slot, bool on) {
-  if (engine::Image* sprite = slot.GetComponentInChildren<engine::Image>()) sprite->SetEnabled(on);
-  else slot.SetActive(on);
+  if (engine::MeshRenderer* sprite = slot.GetComponentInChildren<engine::MeshRenderer>()) sprite->SetEnabled(on);
 }
 }  // namespace
 

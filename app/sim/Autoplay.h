@@ -1,0 +1,54 @@
+// Plays levels with the autoplay bot through the game's own screens: presses play, taps what the
+// bot sees, continues with gold when it can, goes on to the next level after each win, and
+// starts the level again from the main menu after a loss. Prints one JSON line per level and a
+// summary line to `out`; wall-clock time, which differs from run to run, goes to `err` only.
+#pragma once
+
+#include <iosfwd>
+
+namespace sim {
+
+class SimSession;
+
+struct AutoplayOptions {
+  int levels = 1;
+  bool usePowerups = false;
+};
+
+class Autoplay {
+ public:
+  struct LevelResult {
+    int level = 0;
+    bool won = false;
+    bool stalled = false;  // neither won nor lost within the time limit
+    double seconds = 0.0;
+    int taps = 0;
+    int powerups = 0;
+    int continues = 0;
+  };
+
+  // Real time a level may take before the bot gives it up (a level without a countdown could
+  // otherwise run for ever).
+  static constexpr double kLevelLimitSeconds = 900.0;
+  // The bot's pace: the heap settles before the first tap, then one tap per interval at most.
+  static constexpr int kSettleFrames = 60;
+  static constexpr int kTapIntervalFrames = 15;
+
+  Autoplay(SimSession& session, AutoplayOptions options, std::ostream& out, std::ostream& err);
+  // 0 when every level ended in a win or a loss; 1 when the bot stalled or the game never
+  // reached a level.
+  int Run();
+
+ private:
+  LevelResult PlayLevel();
+  // Runs frames until `done` holds, at most `limit` frames; false if it never did.
+  template <class Done>
+  bool RunUntil(Done done, int limit);
+
+  SimSession& session_;
+  AutoplayOptions options_;
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+}  // namespace sim

@@ -1,0 +1,135 @@
+// The screens around a level: pause, the sound switches, the lose popup and its continue.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Text.h"
+#include "game/core/ItemId.h"
+#include "game/hud/GameOverTimer.h"
+#include "game/hud/Timer.h"
+#include "game/screens/SoundManager.h"
+#include "tests/game/support/GameHarness.h"
+
+using testsupport::GameHarness;
+
+namespace {
+
+void FillBarWithoutATriple(GameHarness& game) {
+  const std::vector<int> kinds = game.KindsInPlay();
+  for (int i = 0; i < 7; ++i) game.TapKind(kinds[static_cast<size_t>(i)]);
+  TK_ASSERT(game.Gm().gameOver, "seven kinds should fill the bar");
+}
+
+TEST(Screens, PauseStopsTheClockAfterOneSecondAndResumeRestartsItAfterSevenTenths) {
+  GameHarness game;
+  game.StartLevel(3);
+  Timer& timer = *game.Gm().timer;
+  game.Press("PauseGame");
+  EXPECT_TRUE(MenuManager::gameIsPause);
+  const float atPause = timer.timeRemaining;
+  game.Seconds(1.0);
+  EXPECT_NEAR(timer.timeRemaining, atPause - 1.f, 0.02f) << "the world runs on for the first second";
+  EXPECT_EQ(game.Engine().GetTime().TimeScale(), 0.f);
+  const float paused = timer.timeRemaining;
+  game.Seconds(5.0);
+  EXPECT_EQ(timer.timeRemaining, paused);
+  game.Press("ResumeGame");
+  EXPECT_FALSE(MenuManager::gameIsPause);
+  game.Seconds(0.7);
+  EXPECT_EQ(timer.timeRemaining, paused) << "time stands still until the panel has closed";
+  EXPECT_FALSE(game.Menu().menu->ActiveSelf());
+  game.Seconds(0.5);
+  EXPECT_LT(timer.timeRemaining, paused);
+}
+
+TEST(Screens, TheSwitchesMuteTheirChannelAndAreRemembered) {
+  GameHarness game;
+  game.Settings().SetInt("SoundStatus", 2);  // any value but 1 is off
+  game.Boot();
+  SoundManager& sound = *SoundManager::instance;
+  EXPECT_EQ(sound.sound->Volume(), 0.f);
+  EXPECT_EQ(sound.music->Volume(), 1.f);
+  EXPECT_TRUE(game.Menu().soundButton->Child(0).ActiveSelf()) << "the off look shows";
+  game.TakeSounds();
+  game.Press("SoundOn");
+  EXPECT_EQ(sound.sound->Volume(), 1.f);
+  EXPECT_EQ(game.Settings().GetInt("SoundStatus", -1), 1);
+  game.Press("MusicOff");
+  EXPECT_EQ(sound.music->Volume(), 0.f);
+  EXPECT_EQ(game.TakeSounds(), (std::vector<int>{2, 1}));
+
+  // Both switches come back with the next scene.
+  game.Press("PlayButton");
+  game.Frames(1);
+  EXPECT_EQ(SoundManager::instance->sound->Volume(), 1.f);
+  EXPECT_EQ(SoundManager::instance->music->Volume(), 0.f);
+}
+
+TEST(Screens, AGoldContinueThrowsTheBarBackAndResumesWithTheFullTime) {
+  GameHarness game;
+  game.Settings().SetInt("TotalGold", 99);
+  game.StartLevel(6);
+  GameManager& gm = game.Gm();
+  FillBarWithoutATriple(game);
+  game.Seconds(2.0);
+
+  // Too little gold: the tip for a second, and nothing else.
+  game.Press("ContinueButtonPay");
+  EXPECT_TRUE(game.Menu().tipsText->Enabled());
+  EXPECT_EQ(game.CountLogged("Not enough Gold coin"), 1);
+  game.Seconds(1.0);
+  EXPECT_FALSE(game.Menu().tipsText->Enabled());
+  EXPECT_EQ(gm.tileBar.size(), 7u);
+  EXPECT_EQ(game.Settings().GetInt("TotalGold", -1), 99);
+
+  game.Menu().goldCoin = 100;  // gold comes from won levels; give it here to reach the paid path
+  std::vector<engine::ObjectRef> held = gm.tileBar;
+  game.Press("ContinueButtonPay");
+  game.Press("ContinueButtonPay");  // a second press while the first is under way
+  EXPECT_EQ(game.Menu().goldCoin, 0);
+  EXPECT_EQ(game.Settings().GetInt("TotalGold", -1), 0);
+  game.Frames(1);
+  for (const engine::ObjectRef& o : held) EXPECT_FALSE(o.Alive()) << "the bar objects are replaced by copies";
+  game.Seconds(0.7);
+  EXPECT_TRUE(gm.tileBar.empty());
+  EXPECT_FALSE(gm.gameOver);
+  EXPECT_TRUE(gm.timer->timerIsRunning);
+  EXPECT_FALSE(game.Menu().menu->ActiveSelf());
+  EXPECT_FALSE(game.Menu().losePopup->ActiveInHierarchy());
+  EXPECT_EQ(game.Menu().losePopup->GetComponent<GameOverTimer>()->ringTime, 15.f);
+
+  // The copies fall into the heap and can be tapped: count them by kind among the live objects.
+  game.Seconds(2.0);
+  int copies = 0;
+  for (const auto& o : game.Scene().Objects()) {
+    if (o->IsTemplate() || !o->ActiveInHierarchy() || !o->GetComponent<ItemId>()) continue;
+    const bool inPlay = std::find(gm.itemsInCurrentLevel.begin(), gm.itemsInCurrentLevel.end(), o->Handle()) !=
+                        gm.itemsInCurrentLevel.end();
+    if (inPlay || o->GetComponent<ItemId>()->id <= 0) continue;
+    ++copies;
+    EXPECT_GT(o->Position().y, -0.1f) << "a copy rests on the floor, not under it";
+    EXPECT_TRUE(o->GetComponent<engine::Collider>()->Enabled());
+    EXPECT_NEAR(o->LocalScale().x, o->CompareTag("Letters") ? 0.5f : 0.7f, 1e-6f);
+  }
+  EXPECT_EQ(copies, 7);
+}
+
+TEST(Screens, TheLosePopupCountsDownAndReturnsToTheMainMenu) {
+  GameHarness game;
+  game.StartLevel(6);
+  FillBarWithoutATriple(game);
+  game.Seconds(2.0);
+  GameOverTimer& countdown = *game.Menu().losePopup->GetComponent<GameOverTimer>();
+  game.Frames(1);
+  EXPECT_EQ(countdown.timeText->GetText(), "15");
+  game.Seconds(14.0);
+  EXPECT_EQ(countdown.timeText->GetText(), "01");
+  game.Seconds(1.1);
+  EXPECT_EQ(game.CountLogged("Time has run out!"), 1);
+  EXPECT_FALSE(countdown.ringtimerIsRunning);
+  game.Seconds(2.0 + 0.7);
+  EXPECT_EQ(game.Scene().Index(), 0) << "back at the main menu";
+}
+
+}  // namespace

@@ -59,12 +59,14 @@ int Autoplay::Run() {
   int won = 0;
   int stalled = 0;
   double seconds = 0.0;
+  double secondsWon = 0.0;
   int taps = 0, powerups = 0, continues = 0;
   for (int n = 0; n < options_.levels; ++n) {
     const LevelResult r = PlayLevel();
     won += r.won;
     stalled += r.stalled;
     seconds += r.seconds;
+    if (r.won) secondsWon += r.seconds;
     taps += r.taps;
     powerups += r.powerups;
     continues += r.continues;
@@ -79,11 +81,13 @@ int Autoplay::Run() {
     if (r.stalled) err_ << "trinket-sim: level " << r.level << " neither won nor lost in " << kLevelLimitSeconds << " s" << std::endl;
 
     // Next level after a win (which also stores the progress); after a loss, home and play again.
-    const GameManager* before = session_.Game();
+    // A handle, not an address: the next level's manager may be built where this one was.
+    const engine::ObjectRef before = session_.Game() ? session_.Game()->Object().Handle() : engine::ObjectRef();
     bool moved = false;
     if (r.won) {
       moved = session_.Press("NextLevel").empty() &&
-              RunUntil([&] { return session_.Game() && session_.Game() != before; }, kScreenChangeLimitFrames);
+              RunUntil([&] { return session_.Game() && session_.Game()->Object().Handle() != before; },
+                       kScreenChangeLimitFrames);
     } else {
       if (r.stalled && !MenuManager::gameIsPause) {
         session_.Press("PauseGame");
@@ -103,6 +107,7 @@ int Autoplay::Run() {
   summary["won"] = won;
   summary["winRate"] = options_.levels ? static_cast<double>(won) / options_.levels : 0.0;
   summary["meanSeconds"] = Seconds(options_.levels ? seconds / options_.levels : 0.0);
+  summary["meanSecondsWon"] = Seconds(won ? secondsWon / won : 0.0);
   summary["taps"] = taps;
   summary["powerups"] = powerups;
   summary["continues"] = continues;

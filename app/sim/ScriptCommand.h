@@ -25,18 +25,20 @@ struct ScriptCommand {
   std::string path;   // expect: the JSON pointer as written
   Json value;         // expect: the value it must have
 
-  // A command, nothing (blank or comment) or an error that says what is wrong with the line.
-  struct Parsed {
-    std::optional<ScriptCommand> command;
-    std::string error;
-    bool Ok() const { return error.empty(); }
-  };
+  struct Parsed;
   static Parsed Parse(std::string_view line);
 
   // Whole frames of 1/60 s that cover `seconds` of real time.
   static int FramesFor(double seconds);
 
   static const char* const kHelp;
+};
+
+// A command, nothing (blank or comment) or an error that says what is wrong with the line.
+struct ScriptCommand::Parsed {
+  std::optional<ScriptCommand> command;
+  std::string error;
+  bool Ok() const { return error.empty(); }
 };
 
 }  // namespace sim

@@ -1,52 +1,50 @@
-// trinket-sim: the game with no window and no sound device, stepped in frames of exactly 1/60 s.
-#include <cstdio>
-#include <cstring>
+// trinket-sim: the game headless, in frames of exactly 1/60 s: scripted scenarios, state dumps
+// and an autoplay bot. See CommandLine::Help for the modes.
+#include <fstream>
+#include <iostream>
 #include <string>
+#include <vector>
 
-#include "engine/core/Engine.h"
-
-namespace {
-void PrintHelp() {
-  std::puts(
-      "usage: trinket-sim [--frames N] [--seed N] [--data-dir DIR]\n"
-      "  Boots the engine headless and runs N frames of 1/60 s (default 60), then exits.");
-}
-}  // namespace
+#include "app/sim/Autoplay.h"
+#include "app/sim/CommandLine.h"
+#include "app/sim/ScriptRunner.h"
+#include "app/sim/SimSession.h"
 
 int main(int argc, char** argv) {
-  engine::EngineOptions options;
-  int frames = 60;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (arg == "--help" || arg == "-h") {
-      PrintHelp();
-      return 0;
-    } else if (arg == "--frames") {
-      const char* v = value();
-      if (!v) return PrintHelp(), 2;
-      frames = std::atoi(v);
-    } else if (arg == "--seed") {
-      const char* v = value();
-      if (!v) return PrintHelp(), 2;
-      options.seed = std::strtoull(v, nullptr, 10);
-    } else if (arg == "--data-dir") {
-      const char* v = value();
-      if (!v) return PrintHelp(), 2;
-      options.dataDir = v;
-    } else {
-      std::fprintf(stderr, "trinket-sim: unknown option '%s'\n", arg.c_str());
-      PrintHelp();
-      return 2;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const sim::CommandLine::Parsed parsed = sim::CommandLine::Parse(args);
+  if (!parsed.line) {
+    std::cerr << "trinket-sim: " << parsed.error << " (see --help)" << std::endl;
+    return sim::ScriptRunner::kScriptError;
+  }
+  const sim::CommandLine& line = *parsed.line;
+  if (line.mode == sim::CommandLine::Mode::Help) {
+    std::cout << sim::CommandLine::Help();
+    return 0;
+  }
+
+  sim::SessionOptions options;
+  options.seed = line.seed;
+  options.dataDir = line.dataDir;
+  options.fromLevel = line.fromLevel;
+  options.echoLog = line.echoLog;
+
+  if (line.mode == sim::CommandLine::Mode::Autoplay) {
+    sim::SimSession session(options);
+    sim::Autoplay autoplay(session, {line.levels, line.powerups}, std::cout, std::cerr);
+    return autoplay.Run();
+  }
+
+  std::ifstream file;
+  if (line.script != "-") {
+    file.open(line.script);
+    if (!file) {
+      std::cerr << "trinket-sim: cannot read script '" << line.script << "'" << std::endl;
+      return sim::ScriptRunner::kScriptError;
     }
   }
-  if (!options.dataDir) options.dataDir = engine::DefaultDataDir();
-
-  engine::SceneList scenes{{"empty", [](engine::Scene&) {}}};
-  engine::Engine engine(std::move(scenes), options);
-  engine.Boot(0);
-  for (int f = 0; f < frames; ++f) engine.Frame(1.f / 60.f);
-  engine.GetLog().Info("trinket-sim: ran " + std::to_string(frames) + " frames of scene '" +
-                       engine.CurrentScene().Name() + "'");
-  return 0;
+  std::istream& script = line.script == "-" ? std::cin : file;
+  sim::SimSession session(options);
+  sim::ScriptRunner runner(session, std::cout, std::cerr, line.script == "-" ? "<stdin>" : line.script);
+  return runner.Run(script);
 }

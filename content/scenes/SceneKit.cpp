@@ -1,5 +1,7 @@
 #include "content/scenes/SceneKit.h"
 
+#include <unordered_map>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -52,7 +54,12 @@ engine::Button& MakeButton(engine::Scene& scene, engine::SceneObject& parent, st
 }
 
 std::shared_ptr<const engine::Mesh> ShareMesh(const engine::Mesh& mesh) {
-  return std::shared_ptr<const engine::Mesh>(std::shared_ptr<const engine::Mesh>(), &mesh);
+  // One owner block per table mesh, so every scene load hands out the same shared mesh and a
+  // renderer's weak handle to it stays valid.
+  static std::unordered_map<const engine::Mesh*, std::shared_ptr<const engine::Mesh>> shared;
+  auto& entry = shared[&mesh];
+  if (!entry) entry = std::shared_ptr<const engine::Mesh>(&mesh, [](const engine::Mesh*) {});
+  return entry;
 }
 
 std::shared_ptr<const engine::Mesh> OwnMesh(engine::Mesh mesh) {

@@ -45,7 +45,7 @@ engine::Button& MakeButton(engine::Scene& scene, engine::SceneObject& parent, st
                            glm::vec2 size, std::string sprite, glm::vec4 colour, std::string label,
                            std::string operation, std::function<void()> onClick);
 
-// A shared, non-owning view of a mesh that lives in a table for the whole program.
+// A shared handle to a mesh that lives in a table for the whole program.
 std::shared_ptr<const engine::Mesh> ShareMesh(const engine::Mesh& mesh);
 // A scene-owned mesh.
 std::shared_ptr<const engine::Mesh> OwnMesh(engine::Mesh mesh);

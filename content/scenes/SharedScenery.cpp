@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "engine/view/ParticleEmitter.h"
 #include "game/hud/GameOverTimer.h"
 #include "game/hud/TimerRingController.h"
 #include "game/screens/MenuManager.h"
@@ -184,10 +185,35 @@ Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<Me
 
 SceneObject& MakeWindEffect(engine::Scene& s) {
   SceneObject& wind = s.CreateObject("WindEffect");
-  wind.SetPosition({-1.f, 2.f, -6.f});
+  wind.SetPosition({-1.f, 1.5f, -6.5f});
+  auto& gusts = wind.AddComponent<engine::ParticleEmitter>();
+  gusts.stream = true;
+  gusts.count = 90;
+  gusts.extent = glm::vec3(4.f, 1.2f, 3.f);
+  gusts.direction = glm::vec3(1.f, 0.35f, 0.2f);
+  gusts.spread = 0.25f;
+  gusts.speedMin = 5.f;
+  gusts.speedMax = 9.f;
+  gusts.gravity = glm::vec3(0.f);
+  gusts.lifeMin = 0.3f;
+  gusts.lifeMax = 0.6f;
+  gusts.size = 0.18f;
+  gusts.colourA = glm::vec4(0.85f, 0.95f, 1.f, 0.7f);
+  gusts.colourB = glm::vec4(0.6f, 0.85f, 1.f, 0.5f);
+  gusts.destroyWhenDone = false;
   return wind;
 }
 
-SceneObject& MakeExplosionTemplate(engine::Scene& s) { return s.CreateTemplate("Match3Explosion"); }
+SceneObject& MakeExplosionTemplate(engine::Scene& s) {
+  SceneObject& t = s.CreateTemplate("Match3Explosion");
+  auto& burst = t.AddComponent<engine::ParticleEmitter>();
+  burst.count = 28;
+  burst.speedMin = 2.5f;
+  burst.speedMax = 6.f;
+  burst.lifeMin = 0.35f;
+  burst.lifeMax = 0.7f;
+  burst.size = 0.3f;
+  return t;
+}
 
 }  // namespace content

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/AppState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Random.h"
@@ -78,6 +79,8 @@ class Engine {
   PhysicsSystem& Physics() { return *physics_; }
   // Pointer events for the next frame go in here; the frame dispatches them first thing.
   Input& GetInput() { return input_; }
+  // The front end reports focus and minimising here; ads and other platform code listen.
+  AppStateNotifier& AppStates() { return appStates_; }
   // The recorder unless a front end plugged in a device; the engine keeps the backend it is given.
   AudioBackend& Audio() { return *audio_; }
   void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
@@ -97,6 +100,7 @@ class Engine {
   std::unique_ptr<PhysicsSystem> physics_;
   std::unique_ptr<AudioBackend> audio_;
   Input input_;
+  AppStateNotifier appStates_;
   Platform platform_;
   float maxFrameSeconds_;
 

@@ -1,0 +1,235 @@
+#include "app/desktop/game/DesktopGame.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/desktop/audio/SdlAudioBackend.h"
+#include "app/desktop/game/SceneDrawer.h"
+#include "app/desktop/render/PngWriter.h"
+#include "app/desktop/render/Renderer.h"
+#include "app/desktop/window/Window.h"
+#include "content/scenes/GameScenes.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIRect.h"
+#include "engine/view/Camera.h"
+#include "game/core/GameManager.h"
+#include "game/core/ItemId.h"
+
+namespace desktop {
+namespace {
+
+constexpr float kFixedFrame = 1.f / 60.f;
+
+// The engine's screen is the canvas: 1080 x 1920 points, top-left origin.
+engine::ScreenSize CanvasScreen() { return engine::ScreenSize{1080, 1920}; }
+
+class Loop {
+ public:
+  Loop(const DesktopOptions& options, engine::Engine& engine, Window& window, Renderer& renderer)
+      : options_(options), engine_(engine), window_(window), renderer_(renderer), drawer_(renderer) {}
+
+  int Run();
+
+ private:
+  void HandleEvent(const SDL_Event& event);
+  void Pointer(glm::vec2 windowPoint, int kind);
+  void Inject(long frame);
+  bool CanvasPointOf(const ScriptedEvent& e, glm::vec2& canvas);
+  void PushClick(glm::vec2 windowPoint);
+  void WriteState();
+
+  const DesktopOptions& options_;
+  engine::Engine& engine_;
+  Window& window_;
+  Renderer& renderer_;
+  SceneDrawer drawer_;
+  DrawList list_;
+  bool running_ = true;
+  std::vector<SDL_Event> releaseNextFrame_;
+};
+
+void Loop::Pointer(glm::vec2 windowPoint, int kind) {
+  const glm::vec2 canvas = window_.WindowToCanvas(windowPoint);
+  engine::Input& input = engine_.GetInput();
+  if (kind == 0) input.PushPointerDown(canvas);
+  else if (kind == 1) input.PushPointerUp(canvas);
+  else input.PushPointerMove(canvas);
+}
+
+void Loop::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: running_ = false; break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        engine_.AppStates().Notify(engine::AppState::Background);
+      else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_RESTORED)
+        engine_.AppStates().Notify(engine::AppState::Foreground);
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.repeat) break;
+      if (event.key.keysym.sym == SDLK_F11) {
+        window_.ToggleFullscreen();
+      } else if (event.key.keysym.sym == SDLK_ESCAPE && engine_.HasScene()) {
+        // Esc does what the on-screen pause button does, when there is one.
+        const auto pause = engine::Button::FindBound(engine_.CurrentScene(), "PauseGame");
+        if (!pause.empty()) engine_.GetInput().PushClickOn(pause.front());
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+        Pointer({float(event.button.x), float(event.button.y)}, 0);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+        Pointer({float(event.button.x), float(event.button.y)}, 1);
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID) Pointer({float(event.motion.x), float(event.motion.y)}, 2);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      const glm::vec2 size = window_.WindowSize();
+      const glm::vec2 point(event.tfinger.x * size.x, event.tfinger.y * size.y);
+      Pointer(point, event.type == SDL_FINGERDOWN ? 0 : event.type == SDL_FINGERUP ? 1 : 2);
+      break;
+    }
+    default: break;
+  }
+}
+
+bool Loop::CanvasPointOf(const ScriptedEvent& e, glm::vec2& canvas) {
+  if (!engine_.HasScene()) return false;
+  engine::Scene& scene = engine_.CurrentScene();
+  if (e.kind == ScriptedEvent::Kind::ClickButton) {
+    const auto buttons = engine::Button::FindBound(scene, e.name);
+    if (buttons.empty()) return false;
+    const auto* rect = buttons.front()->Object().GetComponent<engine::UIRect>();
+    if (!rect) return false;
+    const glm::vec2 c = rect->CanvasRect().Center();
+    canvas = glm::vec2(c.x, kCanvasHeight - c.y);
+    return true;
+  }
+  GameManager* gm = GameManager::instance.Get();
+  const engine::Camera* camera = engine::Camera::Main(scene);
+  if (!gm || !camera || e.index < 0 || static_cast<size_t>(e.index) >= gm->itemsInCurrentLevel.size()) return false;
+  const glm::vec3 vp = camera->WorldToViewport(gm->itemsInCurrentLevel[static_cast<size_t>(e.index)]->Position());
+  canvas = glm::vec2(vp.x * kCanvasWidth, (1.f - vp.y) * kCanvasHeight);
+  return true;
+}
+
+void Loop::PushClick(glm::vec2 windowPoint) {
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.state = SDL_PRESSED;
+  down.button.x = static_cast<int>(windowPoint.x);
+  down.button.y = static_cast<int>(windowPoint.y);
+  SDL_PushEvent(&down);
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.state = SDL_RELEASED;
+  releaseNextFrame_.push_back(up);
+}
+
+void Loop::Inject(long frame) {
+  for (SDL_Event& e : releaseNextFrame_) SDL_PushEvent(&e);
+  releaseNextFrame_.clear();
+  for (const ScriptedEvent& e : options_.events) {
+    if (e.frame != frame) continue;
+    if (e.kind == ScriptedEvent::Kind::Key) {
+      SDL_Event key{};
+      key.type = SDL_KEYDOWN;
+      key.key.keysym.sym = SDL_GetKeyFromName(e.name.c_str());
+      SDL_PushEvent(&key);
+      continue;
+    }
+    glm::vec2 point(e.x, e.y);
+    if (e.kind != ScriptedEvent::Kind::ClickPoint) {
+      glm::vec2 canvas;
+      if (!CanvasPointOf(e, canvas)) {
+        engine_.GetLog().Error("events: frame " + std::to_string(frame) + ": nothing to click for '" + e.name + "'");
+        continue;
+      }
+      point = window_.CanvasToWindow(canvas);
+    }
+    PushClick(point);
+  }
+}
+
+void Loop::WriteState() {
+  if (!options_.stateFile) return;
+  nlohmann::ordered_json state;
+  state["scene"] = engine_.HasScene() ? engine_.CurrentScene().Name() : "";
+  if (GameManager* gm = GameManager::instance.Get()) {
+    nlohmann::json bar = nlohmann::json::array();
+    for (const auto& o : gm->tileBar) bar.push_back(KindOf(o));
+    state["tileBar"] = bar;
+    state["inPlay"] = gm->itemsInCurrentLevel.size();
+  }
+  std::ofstream(*options_.stateFile) << state.dump() << "\n";
+}
+
+int Loop::Run() {
+  const bool scripted = options_.screenshot.has_value() || options_.frames > 0;
+  auto last = std::chrono::steady_clock::now();
+  for (long frame = 0; running_; ++frame) {
+    Inject(frame);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+    if (!running_) break;
+
+    float seconds = kFixedFrame;
+    const auto now = std::chrono::steady_clock::now();
+    if (!scripted) seconds = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine_.Frame(seconds);
+
+    drawer_.Build(engine_, list_);
+    renderer_.Render(list_, window_.GetLetterbox());
+    if (scripted && frame + 1 >= options_.frames) {
+      if (options_.screenshot) {
+        const Image pixels = renderer_.ReadPixels(window_.DrawableSize());
+        if (!PngWriter::Write(*options_.screenshot, pixels, engine_.GetLog())) return 1;
+        engine_.GetLog().Info("screenshot: wrote " + options_.screenshot->string());
+      }
+      running_ = false;
+    }
+    window_.Present();
+  }
+  WriteState();
+  return 0;
+}
+
+}  // namespace
+
+int RunDesktopGame(const DesktopOptions& options) {
+  engine::EngineOptions engineOptions;
+  engineOptions.seed = options.seed ? options.seed
+                                    : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  engineOptions.dataDir = options.dataDir ? *options.dataDir : engine::DefaultDataDir();
+  engineOptions.platform.screen = CanvasScreen();
+  engineOptions.maxFrameSeconds = 0.1f;
+  engine::Engine engine(content::GameScenes(), engineOptions);
+
+  WindowConfig config;
+  config.width = options.width;
+  config.height = options.height;
+  std::unique_ptr<Window> window = Window::Create(config, engine.GetLog());
+  if (!window) return 1;
+  if (options.fullscreen) window->SetFullscreen(true);
+  std::unique_ptr<Renderer> renderer = Renderer::Create(engine.GetLog());
+  if (!renderer) return 1;
+  engine.SetAudioBackend(std::make_unique<SdlAudioBackend>(engine.GetLog()));
+
+  engine.Boot(0);
+  Loop loop(options, engine, *window, *renderer);
+  return loop.Run();
+}
+
+}  // namespace desktop

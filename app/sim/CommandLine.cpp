@@ -1,0 +1,129 @@
+#include "app/sim/CommandLine.h"
+
+#include <charconv>
+
+#include "app/sim/JsonMatch.h"
+#include "app/sim/ScriptCommand.h"
+
+namespace sim {
+namespace {
+
+template <class T>
+std::optional<T> Number(const std::string& s) {
+  T v{};
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+CommandLine::Parsed Error(std::string message) { return {std::nullopt, std::move(message)}; }
+
+}  // namespace
+
+CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
+  CommandLine c;
+  bool script = false;
+  bool autoplay = false;
+  bool levelsGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      return {CommandLine{}, {}};
+    } else if (arg == "--script") {
+      const auto v = value();
+      if (!v || v->empty()) return Error("--script needs a file, or - for standard input");
+      script = true;
+      c.script = *v;
+    } else if (arg == "--autoplay") {
+      autoplay = true;
+    } else if (arg == "--powerups") {
+      c.powerups = true;
+    } else if (arg == "--log") {
+      c.echoLog = true;
+    } else if (arg == "--levels" || arg == "--from") {
+      const auto v = value();
+      const auto n = v ? Number<int>(*v) : std::nullopt;
+      if (!n || *n < 0 || (arg == "--levels" && *n == 0)) return Error(arg + " needs a whole number" + (arg == "--levels" ? " from 1" : " from 0"));
+      if (arg == "--levels") {
+        c.levels = *n;
+        levelsGiven = true;
+      } else {
+        c.fromLevel = *n;
+      }
+    } else if (arg == "--seed") {
+      const auto v = value();
+      const auto n = v ? Number<uint64_t>(*v) : std::nullopt;
+      if (!n) return Error("--seed needs a whole number from 0");
+      c.seed = *n;
+    } else if (arg == "--data-dir") {
+      const auto v = value();
+      if (!v || v->empty()) return Error("--data-dir needs a folder");
+      c.dataDir = *v;
+    } else {
+      return Error("unknown option '" + arg + "'");
+    }
+  }
+  if (script == autoplay) return Error(script ? "--script and --autoplay exclude each other" : "say --script FILE or --autoplay --levels N");
+  if (autoplay && !levelsGiven) return Error("--autoplay needs --levels N");
+  if (script && (levelsGiven || c.powerups)) return Error("--levels and --powerups belong to --autoplay");
+  c.mode = script ? Mode::Script : Mode::Autoplay;
+  return {c, {}};
+}
+
+std::string CommandLine::Help() {
+  std::string help =
+      "trinket-sim: the game headless, in frames of exactly 1/60 s of real time, with no window and no\n"
+      "sound device. With the same seed, script and data folder a run and its output are identical.\n"
+      "\n"
+      "usage:\n"
+      "  trinket-sim --script FILE [--seed N] [--data-dir DIR] [--from L] [--log]\n"
+      "      Runs the script (FILE - reads standard input and runs each line as it arrives, so a\n"
+      "      program can read a dump before it sends the next command). Exit 0 when every expect\n"
+      "      held, 1 at the first that failed, 2 at a script error; both name the line.\n"
+      "  trinket-sim --autoplay --levels N [--from L] [--powerups] [--seed N] [--data-dir DIR] [--log]\n"
+      "      Boots, presses play and plays N levels with a bot that taps only what the camera shows\n"
+      "      (a ray from the camera through the tapped point hits that object first). No powerups\n"
+      "      unless --powerups; continues with gold when it can; after a win the next level, after\n"
+      "      a loss the same level again from the main menu. One JSON line per level:\n"
+      "        {\"level\":L,\"won\":B,\"seconds\":S,\"taps\":T,\"powerups\":P,\"continues\":C}\n"
+      "      (seconds: game time from the level's load to its last merge or its final loss), then\n"
+      "      a summary line. Exit 1 if the bot stalled (neither won nor lost in 900 s).\n"
+      "  trinket-sim --help\n"
+      "\n"
+      "options:\n"
+      "  --seed N        the random seed (default 1)\n"
+      "  --data-dir DIR  where settings.json and trinket.log live; without it a fresh temporary\n"
+      "                  folder is used and removed at exit, so runs start from defaults and never\n"
+      "                  touch a player's progress\n"
+      "  --from L        stores \"SavedLevel\" = L before boot\n"
+      "  --log           also copies the game's log to standard error\n"
+      "\n";
+  help += ScriptCommand::kHelp;
+  help +=
+      "\n"
+      "State (one dump line; expect reads the same object):\n"
+      "  frame, scene, timeScale, settings{every stored key},\n"
+      "  gm{levelNo, gameOver, isMerging, tileBar[ids], inPlay[ids], heap[ids], numberOfLetterLeft,\n"
+      "     itemNo, collectedPoint, comboCounter, totalPoint, pencilAmount, eraserAmount, clockAmount,\n"
+      "     shuffleAmount, clockPowerup, clockPowerupTimeRemaining, shuffleReady, levelMapping[id or 0],\n"
+      "     inGamePoint, finalLevelPoint},\n"
+      "  timer{timeRemaining, timerIsRunning, text}, combo{fill, shown, text},\n"
+      "  menu{gameIsPause, isWinning, goldCoin, WinCoin, menuActive,\n"
+      "       anim{pause, help, victory, lose, frost, jumping, hit}},\n"
+      "  lose{shown, ringTime, ringtimerIsRunning, text, ring},\n"
+      "  sounds[clip numbers played since the previous dump], log[lines since the previous dump].\n"
+      "  gm, timer, combo, menu and lose are null where the scene has no such component; an animator\n"
+      "  the scene lacks is null. Ids are kinds (ItemId.id). inPlay is itemsInCurrentLevel as it is;\n"
+      "  heap is every play-area object a tap would collect now (collider on), in the order tap\n"
+      "  counts them.\n"
+      "\n"
+      "example:\n"
+      "  printf 'boot\\npress PlayButton\\nwait 1\\ndump\\n' | trinket-sim --script - --seed 3\n";
+  return help;
+}
+
+}  // namespace sim

@@ -1,0 +1,36 @@
+// trinket-sim's command line: which mode, and the options of the run. Parsing only; a bad
+// command line gives a message and never a half-filled run.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct CommandLine {
+  enum class Mode { Help, Script, Autoplay };
+
+  Mode mode = Mode::Help;
+  std::string script;  // a file, or "-" for standard input
+  int levels = 0;
+  bool powerups = false;
+  uint64_t seed = 1;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<int> fromLevel;
+  bool echoLog = false;
+
+  struct Parsed;
+  static Parsed Parse(const std::vector<std::string>& args);
+  static std::string Help();
+};
+
+// A command line, or what is wrong with it.
+struct CommandLine::Parsed {
+  std::optional<CommandLine> line;
+  std::string error;
+};
+
+}  // namespace sim

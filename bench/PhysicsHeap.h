@@ -1,14 +1,17 @@
 // The benchmark heap: 120 small convex bodies dropped into the play area, and the static arena
 // that holds them. Plain data made from a seed, so every benchmark program builds the very same
-// heap in whatever world it measures.
+// heap in whatever world it measures. Never touches a physics world itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/BodyDesc.h"
 
 namespace heap {
 
@@ -92,6 +95,29 @@ inline std::vector<HeapBody> MakeHeap(std::uint64_t seed, int count = kBodies) {
     bodies.push_back(std::move(b));
   }
   return bodies;
+}
+
+// The arena then the heap as body descriptions, in that order; each heap body's user id is its
+// index in `bodies`. Every other setting is BodyDesc's default.
+inline std::vector<engine::BodyDesc> Descs(const std::vector<HeapBody>& bodies) {
+  std::vector<engine::BodyDesc> out;
+  for (const StaticBox& box : MakeArena()) {
+    engine::BodyDesc d;
+    d.shape = engine::ShapeDesc::Box(box.halfExtents);
+    d.mass = 0.0f;
+    d.position = box.center;
+    out.push_back(std::move(d));
+  }
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    engine::BodyDesc d;
+    d.shape = engine::ShapeDesc::ConvexHull(bodies[i].points);
+    d.mass = bodies[i].mass;
+    d.position = bodies[i].position;
+    d.rotation = bodies[i].rotation;
+    d.user = i;
+    out.push_back(std::move(d));
+  }
+  return out;
 }
 
 }  // namespace heap

@@ -37,15 +37,15 @@ namespace content {
 namespace {
 
 // Play area: x -5.3..3.3, z -13..9, floor at y 0. The camera looks at it from the near (-z) end.
-constexpr glm::vec3 kCameraPosition{-1.f, 21.f, -23.5f};
-constexpr glm::vec3 kCameraTarget{-1.f, 0.f, -4.2f};
+constexpr glm::vec3 kCameraPosition{-1.f, 14.5f, -18.f};
+constexpr glm::vec3 kCameraTarget{-1.f, 0.f, -5.6f};
 constexpr float kCameraFieldOfView = 46.f;
 constexpr int kBarSlots = 8;
-constexpr float kBarZ = -11.6f;
-constexpr float kBarY = 1.f;
-constexpr float kBarSpacing = 0.95f;
+constexpr float kBarZ = -10.4f;
+constexpr float kBarY = 1.2f;
+constexpr float kBarSpacing = 0.8f;
 constexpr int kWordSlots = 9;
-constexpr float kWordZ = 3.6f;
+constexpr float kWordZ = 1.4f;
 constexpr float kWordSpacing = 0.9f;
 
 SceneObject& WorldObject(engine::Scene& s, const char* name, glm::vec3 at, SceneObject* parent = nullptr) {
@@ -61,7 +61,7 @@ void StaticBox(engine::Scene& s, const char* name, glm::vec3 centre, glm::vec3 h
   o.AddComponent<engine::Collider>(engine::ShapeDesc::Box(half)).rayTarget = visible;
   if (visible) {
     auto& r = o.AddComponent<engine::MeshRenderer>(kit::OwnMesh(Primitives::Box(half)));
-    r.tint = glm::vec4(0.93f, 0.86f, 0.78f, 1.f);
+    r.tint = glm::vec4(0.70f, 0.80f, 0.86f, 1.f);
   }
 }
 
@@ -69,23 +69,24 @@ void BuildPlayArea(engine::Scene& s) {
   StaticBox(s, "Floor", {-1.f, -0.5f, -2.f}, {5.6f, 0.5f, 11.5f}, true);
   StaticBox(s, "Wall Left", {3.55f, 2.f, -2.f}, {0.25f, 2.5f, 11.5f}, false);
   StaticBox(s, "Wall Right", {-5.55f, 2.f, -2.f}, {0.25f, 2.5f, 11.5f}, false);
-  StaticBox(s, "Wall Far", {-1.f, 2.f, 1.8f}, {4.6f, 2.5f, 0.25f}, false);
+  StaticBox(s, "Wall Far", {-1.f, 2.f, 0.5f}, {4.6f, 2.5f, 0.25f}, false);
   // Keeps the heap off the tile bar in front of it.
-  StaticBox(s, "Wall Near", {-1.f, 2.f, -10.3f}, {4.6f, 2.5f, 0.25f}, false);
+  StaticBox(s, "Wall Near", {-1.f, 2.f, -9.4f}, {4.6f, 2.5f, 0.25f}, false);
 }
 
 SceneObject& BuildTileBar(engine::Scene& s) {
+  // The tray is not a child of the bar: child i of the bar is the slot of bar position i.
+  SceneObject& tray = WorldObject(s, "Tray", {-1.f, kBarY - 0.45f, kBarZ});
   SceneObject& bar = WorldObject(s, "TileBar", {-1.f, kBarY, kBarZ});
-  SceneObject& tray = WorldObject(s, "Tray", {0.f, -0.45f, 0.f}, &bar);
   auto& trayLook = tray.AddComponent<engine::MeshRenderer>(
-      kit::OwnMesh(Primitives::Tile({kBarSpacing * 7.f + 0.9f, 1.25f}, 0.12f, 0.3f)));
+      kit::OwnMesh(Primitives::Tile({kBarSpacing * 7.f + 0.7f, 1.05f}, 0.12f, 0.3f)));
   trayLook.tint = glm::vec4(0.42f, 0.30f, 0.62f, 1.f);
   const float first = kBarSpacing * (kBarSlots - 1) / 2.f;
   for (int i = 0; i < kBarSlots; ++i) {
     SceneObject& slot = WorldObject(s, "Slot", {first - kBarSpacing * i, 0.f, 0.f}, &bar);
     if (i < GameManager::kBarCapacity) {
       SceneObject& look = WorldObject(s, "Well", {0.f, -0.36f, 0.f}, &slot);
-      auto& r = look.AddComponent<engine::MeshRenderer>(kit::OwnMesh(Primitives::Tile({0.82f, 0.82f}, 0.05f, 0.18f)));
+      auto& r = look.AddComponent<engine::MeshRenderer>(kit::OwnMesh(Primitives::Tile({0.7f, 0.7f}, 0.05f, 0.16f)));
       r.tint = glm::vec4(0.60f, 0.48f, 0.80f, 1.f);
     }
   }

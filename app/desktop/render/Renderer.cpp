@@ -5,7 +5,6 @@
 #include <cstring>
 #include <map>
 
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -54,10 +53,6 @@ void SetInstancePointers(GLuint buffer, size_t firstInstance, size_t stride) {
                           reinterpret_cast<const void*>(base + size_t(i) * 16));
   }
   glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<const void*>(base + 64));
-  for (int i = 0; i < 3; ++i) {
-    glVertexAttribPointer(GLuint(9 + i), 3, GL_FLOAT, GL_FALSE, GLsizei(stride),
-                          reinterpret_cast<const void*>(base + 80 + size_t(i) * 12));
-  }
 }
 
 }  // namespace
@@ -218,7 +213,7 @@ MeshHandle Renderer::UploadMesh(std::span<const glm::vec3> positions, std::span<
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(MeshVertex, outlineNormal)));
-  for (GLuint a = 4; a <= 11; ++a) {
+  for (GLuint a = 4; a <= 8; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -407,9 +402,21 @@ void Renderer::Render(const DrawList& list, const Letterbox& letterbox) {
   glDepthMask(GL_TRUE);
   glStencilMask(0xFF);
   glViewport(0, 0, drawable.x, drawable.y);
-  glClearColor(list.barColour.r, list.barColour.g, list.barColour.b, list.barColour.a);
-  glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  // The bars need a clear of their own only when there are bars, or when no camera clears the canvas.
+  const PixelRect canvas = letterbox.GlViewport();
+  const bool noBars = canvas.x == 0 && canvas.y == 0 && canvas.width == drawable.x && canvas.height == drawable.y;
+  bool canvasCleared = false;
+  for (const CameraPass& pass : list.cameras) {
+    if (!pass.target.Valid()) {
+      canvasCleared = pass.clear;
+      break;
+    }
+  }
+  if (!noBars || !canvasCleared) {
+    glClearColor(list.barColour.r, list.barColour.g, list.barColour.b, list.barColour.a);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
 
   for (const CameraPass& pass : list.cameras) {
     PassViewport vp;
@@ -422,6 +429,7 @@ void Renderer::Render(const DrawList& list, const Letterbox& letterbox) {
       vp.fbo = 0;
       vp.rect = letterbox.GlViewport();
       vp.pixelScale = float(vp.rect.height) / kCanvasHeight;
+      vp.clipped = vp.rect.x != 0 || vp.rect.y != 0 || vp.rect.width != drawable.x || vp.rect.height != drawable.y;
     }
     if (vp.rect.width <= 0 || vp.rect.height <= 0) continue;
     DrawPass(pass, vp);
@@ -506,8 +514,6 @@ void Renderer::DrawPass(const CameraPass& pass, const PassViewport& vp) {
     std::memcpy(g.model, glm::value_ptr(inst.model), sizeof g.model);
     const glm::vec4 tint(inst.colour, std::clamp(inst.alpha, 0.0f, 1.0f));
     std::memcpy(g.tint, glm::value_ptr(tint), sizeof g.tint);
-    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(inst.model));
-    std::memcpy(g.normal, glm::value_ptr(normal), sizeof g.normal);
     instanceData_.push_back(g);
   };
   for (const Entry& e : opaque) {
@@ -541,8 +547,13 @@ void Renderer::DrawPass(const CameraPass& pass, const PassViewport& vp) {
 
   glBindFramebuffer(GL_FRAMEBUFFER, vp.fbo);
   glViewport(vp.rect.x, vp.rect.y, vp.rect.width, vp.rect.height);
-  glScissor(vp.rect.x, vp.rect.y, vp.rect.width, vp.rect.height);
-  glEnable(GL_SCISSOR_TEST);
+  // A scissor keeps the clear off the bars; without bars, skip it (a scissored clear is slower).
+  if (vp.clipped) {
+    glScissor(vp.rect.x, vp.rect.y, vp.rect.width, vp.rect.height);
+    glEnable(GL_SCISSOR_TEST);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glStencilMask(0xFF);

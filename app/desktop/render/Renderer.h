@@ -107,7 +107,6 @@ class Renderer {
   struct InstanceGpu {
     float model[16];
     float tint[4];
-    float normal[9];
   };
   struct ParticleGpu {
     float positionSize[4];
@@ -123,6 +122,7 @@ class Renderer {
     GLuint fbo = 0;
     PixelRect rect;       // bottom-left based
     float pixelScale = 1;  // outline pixels per requested pixel
+    bool clipped = false;  // smaller than its framebuffer: clears need a scissor
   };
 
   Renderer(engine::Log& log, ShaderDialect dialect);

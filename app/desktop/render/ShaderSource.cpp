@@ -6,16 +6,16 @@ namespace desktop {
 namespace {
 
 // Instanced attributes shared by the lit and depth programs (see Renderer's instance layout).
-#define TK_INSTANCE_ATTRIBUTES                      \
-  "layout(location = 4) in vec4 aModel0;\n"         \
-  "layout(location = 5) in vec4 aModel1;\n"         \
-  "layout(location = 6) in vec4 aModel2;\n"         \
-  "layout(location = 7) in vec4 aModel3;\n"         \
-  "layout(location = 8) in vec4 aTint;\n"           \
-  "layout(location = 9) in vec3 aNormalMatrix0;\n"  \
-  "layout(location = 10) in vec3 aNormalMatrix1;\n" \
-  "layout(location = 11) in vec3 aNormalMatrix2;\n"
+#define TK_INSTANCE_ATTRIBUTES              \
+  "layout(location = 4) in vec4 aModel0;\n" \
+  "layout(location = 5) in vec4 aModel1;\n" \
+  "layout(location = 6) in vec4 aModel2;\n" \
+  "layout(location = 7) in vec4 aModel3;\n" \
+  "layout(location = 8) in vec4 aTint;\n"
 
+// Software GL pays for every varying and every per-pixel operation, so all that is linear or
+// smooth across a triangle (hemisphere ambient, rim, the eye's half vector) is done per vertex;
+// the pixel keeps the key light's diffuse, its highlight and the shadow lookup.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,33 +24,43 @@ layout(location = 2) in vec4 aColour;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
-out vec3 vWorld;
+uniform vec3 uKeyDirection;  // towards the light
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uCameraPosition;
 out vec3 vNormal;
-out vec4 vColour;
-out vec4 vShadow;
+out vec4 vAlbedo;
+out vec3 vBase;    // albedo x ambient, rim included
+out vec3 vHalf;    // half vector between the eye and the key light
+out vec3 vShadow;  // shadow-map uv and depth (the light's projection is orthographic)
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  vec3 n = normalize(mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal);
-  vWorld = world.xyz;
+  // Cofactor matrix: the inverse transpose up to scale, right under any scaling.
+  vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+  vec3 n = normalize(mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal);
+  vec3 toEye = normalize(uCameraPosition - world.xyz);
+  vec4 albedo = aColour * aTint;
+  float rim = 1.0 - max(dot(n, toEye), 0.0);
+  vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vNormal = n;
-  vColour = aColour * aTint;
+  vAlbedo = albedo;
+  vBase = albedo.rgb * ambient * (1.0 + 0.22 * rim * rim * rim);
+  vHalf = normalize(toEye + uKeyDirection);
   // Sampling the shadow map a little off the surface keeps lit faces free of acne.
-  vShadow = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+  vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
   gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kLitFragment = R"(
-in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColour;
-in vec4 vShadow;
+in vec4 vAlbedo;
+in vec3 vBase;
+in vec3 vHalf;
+in vec3 vShadow;
 uniform vec3 uKeyDirection;  // towards the light
 uniform vec3 uKeyColour;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform vec3 uCameraPosition;
 uniform float uShadowOn;
 uniform float uShadowStrength;
 uniform float uShadowFilter;  // in shadow-map uv
@@ -58,8 +68,7 @@ uniform sampler2DShadow uShadowMap;
 out vec4 oColour;
 
 float KeyVisibility() {
-  if (uShadowOn < 0.5) return 1.0;
-  vec3 p = vShadow.xyz / vShadow.w;
+  vec3 p = vShadow;
   if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Four bilinear comparisons on a rotated grid: sixteen texels, soft edges, cheap in software.
   float r = uShadowFilter;
@@ -72,17 +81,18 @@ float KeyVisibility() {
 
 void main() {
   vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   float ndl = max(dot(n, uKeyDirection), 0.0);
-  float visible = mix(1.0, KeyVisibility(), uShadowStrength);
-  vec3 toEye = normalize(uCameraPosition - vWorld);
-  vec3 halfway = normalize(toEye + uKeyDirection);
-  float spec = pow(max(dot(n, halfway), 0.0), 40.0) * 0.3 * step(0.001, ndl);
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.22;
-  vec3 colour = vColour.rgb * (ambient + uKeyColour * (ndl * visible)) + uKeyColour * (spec * visible) +
-                ambient * rim;
-  oColour = vec4(colour * vColour.a, vColour.a);
+  float visible = 1.0;
+  if (uShadowOn > 0.5 && ndl > 0.0) visible = mix(1.0, KeyVisibility(), uShadowStrength);
+  float spec = max(dot(n, vHalf), 0.0);
+  spec *= spec;
+  spec *= spec;
+  spec *= spec;
+  spec *= spec;
+  spec *= spec;  // ^32
+  spec *= 0.3 * step(0.001, ndl);
+  vec3 colour = vBase + uKeyColour * ((vAlbedo.rgb * ndl + spec) * visible);
+  oColour = vec4(colour * vAlbedo.a, vAlbedo.a);
 }
 )";
 

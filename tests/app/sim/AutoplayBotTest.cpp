@@ -1,0 +1,105 @@
+// The bot sees only what the camera shows and plays to keep the bar alive.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/sim/AutoplayBot.h"
+#include "app/sim/PlayArea.h"
+#include "app/sim/SimSession.h"
+#include "engine/core/Engine.h"
+#include "engine/view/Camera.h"
+#include "game/core/GameManager.h"
+#include "game/core/ItemId.h"
+
+namespace {
+
+using Sighting = sim::AutoplayBot::Sighting;
+
+// A big generated level, settled: many objects, some of them under others.
+class BotFixture {
+ public:
+  explicit BotFixture(int level = 40, uint64_t seed = 7) : session_(Options(level, seed)) {
+    EXPECT_EQ(session_.Boot(), "");
+    EXPECT_EQ(session_.Press("PlayButton"), "");
+    session_.RunFrames(180);
+  }
+  sim::SimSession& Session() { return session_; }
+  engine::Engine& Engine() { return session_.Engine(); }
+  GameManager& Game() { return *session_.Game(); }
+  bool InBar(const engine::SceneObject* o) {
+    const auto& bar = Game().tileBar;
+    return std::find(bar.begin(), bar.end(), o->Handle()) != bar.end();
+  }
+
+ private:
+  static sim::SessionOptions Options(int level, uint64_t seed) {
+    sim::SessionOptions options;
+    options.seed = seed;
+    options.fromLevel = level;
+    return options;
+  }
+  sim::SimSession session_;
+};
+
+glm::vec2 ScreenPointOf(engine::Engine& engine, const engine::SceneObject& o) {
+  const engine::Camera* camera = engine::Camera::Main(engine.CurrentScene());
+  const glm::vec3 viewport = camera->WorldToViewport(o.Position());
+  const glm::vec2 size = camera->PixelSize();
+  return {viewport.x * size.x, (1.f - viewport.y) * size.y};
+}
+
+}  // namespace
+
+TEST(AutoplayBot, APlayersTapAtASightingCollectsThatObject) {
+  BotFixture f;
+  const std::vector<Sighting> seen = sim::AutoplayBot::Visible(f.Engine(), f.Game());
+  ASSERT_FALSE(seen.empty());
+  // A tap where the bot saw the object, through the pointer path: press, pick, release.
+  const Sighting& s = seen.back();
+  f.Engine().GetInput().PushTap(s.screen);
+  f.Session().RunFrames(1);
+  EXPECT_TRUE(f.InBar(s.object));
+}
+
+TEST(AutoplayBot, ObjectsUnderOthersAreNotSeen) {
+  BotFixture f;
+  const std::vector<Sighting> seen = sim::AutoplayBot::Visible(f.Engine(), f.Game());
+  const std::vector<engine::SceneObject*> tappable = sim::PlayArea::Tappable(f.Engine().CurrentScene(), f.Game());
+  const auto hidden = std::find_if(tappable.begin(), tappable.end(), [&](engine::SceneObject* o) {
+    return std::none_of(seen.begin(), seen.end(), [&](const Sighting& s) { return s.object == o; });
+  });
+  ASSERT_NE(hidden, tappable.end()) << "this level shows every object; the check needs a buried one";
+  ASSERT_GT(seen.size(), tappable.size() / 2);
+  // A player's tap on the buried object's screen point does not collect it.
+  engine::SceneObject* buried = *hidden;
+  f.Engine().GetInput().PushTap(ScreenPointOf(f.Engine(), *buried));
+  f.Session().RunFrames(1);
+  EXPECT_FALSE(f.InBar(buried));
+}
+
+TEST(AutoplayBot, SeesNothingThroughThePausePanel) {
+  BotFixture f;
+  ASSERT_FALSE(sim::AutoplayBot::Visible(f.Engine(), f.Game()).empty());
+  ASSERT_EQ(f.Session().Press("PauseGame"), "");
+  EXPECT_TRUE(sim::AutoplayBot::Visible(f.Engine(), f.Game()).empty());
+}
+
+TEST(AutoplayBot, FinishesAPairAndNeverFillsTheBarWithoutATriple) {
+  // Level 1, seed 3: kinds 4, 15, 7 (letters) and 80, 81; every object is in view once settled.
+  BotFixture f(1, 3);
+  sim::AutoplayBot bot(false);
+  for (int kind : {4, 4}) ASSERT_EQ(f.Session().Tap(kind, 0), "");
+  sim::AutoplayBot::Move move = bot.Choose(f.Engine(), f.Game());
+  EXPECT_EQ(move.kind, sim::AutoplayBot::Move::Kind::Tap);
+  EXPECT_EQ(move.objectKind, 4);
+
+  // Six in the bar, three pairs: only a third of one of them is a move that does not lose.
+  f.Session().Tap(4, 0);
+  f.Session().RunFrames(45);
+  ASSERT_TRUE(f.Game().tileBar.empty());
+  for (int kind : {15, 7, 80, 15, 7, 80}) ASSERT_EQ(f.Session().Tap(kind, 0), "");
+  ASSERT_EQ(f.Game().tileBar.size(), 6u);
+  move = bot.Choose(f.Engine(), f.Game());
+  EXPECT_EQ(move.kind, sim::AutoplayBot::Move::Kind::Tap);
+  EXPECT_TRUE(move.objectKind == 15 || move.objectKind == 7 || move.objectKind == 80) << move.objectKind;
+}

@@ -1,0 +1,291 @@
+// trinket-sim as a program: exit codes that name the line, a dump answered before more input
+// arrives, identical output for identical runs, and no trace left without --data-dir.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A running trinket-sim with its standard streams on pipes.
+class SimProcess {
+ public:
+  explicit SimProcess(std::vector<std::string> args, std::vector<std::string> env = {}) {
+    int in[2], out[2], err[2];
+    EXPECT_EQ(pipe(in), 0);
+    EXPECT_EQ(pipe(out), 0);
+    EXPECT_EQ(pipe(err), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      dup2(err[1], 2);
+      for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+      for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+      std::vector<char*> argv{const_cast<char*>(TRINKET_SIM_EXE)};
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    in_ = in[1];
+    out_ = out[0];
+    err_ = err[0];
+  }
+  ~SimProcess() {
+    CloseInput();
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(out_);
+    close(err_);
+  }
+
+  void Send(const std::string& text) { ASSERT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+  void CloseInput() {
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+  }
+  // One line of standard output, or "" if none came within the time.
+  std::string ReadLine(std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+      if (const auto nl = pending_.find('\n'); nl != std::string::npos) {
+        std::string line = pending_.substr(0, nl);
+        pending_.erase(0, nl + 1);
+        return line;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return {};
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
+      char buffer[4096];
+      const ssize_t n = read(out_, buffer, sizeof buffer);
+      if (n <= 0) return {};
+      pending_.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+  };
+  // Closes standard input, reads both outputs to the end and waits for the exit.
+  Result Finish() {
+    CloseInput();
+    Result r;
+    r.out = pending_;
+    bool outOpen = true, errOpen = true;
+    while (outOpen || errOpen) {
+      pollfd p[2] = {{outOpen ? out_ : -1, POLLIN, 0}, {errOpen ? err_ : -1, POLLIN, 0}};
+      if (poll(p, 2, 120000) <= 0) break;
+      for (int i = 0; i < 2; ++i) {
+        if (!(p[i].revents & (POLLIN | POLLHUP))) continue;
+        char buffer[4096];
+        const ssize_t n = read(p[i].fd, buffer, sizeof buffer);
+        if (n <= 0) (i == 0 ? outOpen : errOpen) = false;
+        else (i == 0 ? r.out : r.err).append(buffer, static_cast<size_t>(n));
+      }
+    }
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    exited_ = true;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1, err_ = -1;
+  bool exited_ = false;
+  std::string pending_;
+};
+
+SimProcess::Result RunScript(const std::string& script, std::vector<std::string> extra = {}) {
+  std::vector<std::string> args{"--script", "-"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  SimProcess p(args);
+  p.Send(script);
+  return p.Finish();
+}
+
+fs::path FreshFolder(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("trinket-sim-test-" + name + "-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+}  // namespace
+
+TEST(SimProcess, ExitCodesNameTheLine) {
+  const struct {
+    const char* script;
+    int code;
+    const char* mentions;
+  } cases[] = {
+      {"boot\nexpect /scene \"MainMenu\"\nexpect /timeScale 1.00001\n", 0, ""},
+      {"boot\n\n# a note\nexpect /scene \"Play\"\nexpect /scene \"MainMenu\"\n", 1,
+       "<stdin>:4: expect /scene failed: expected \"Play\", actual \"MainMenu\""},
+      {"boot\nexpect /gm/tileBar []\n", 1, "<stdin>:2: expect /gm/tileBar failed"},
+      {"boot\nexpect /menu/nothing 1\n", 1, "<stdin>:2:"},
+      {"boot\nleap 3\nexpect /scene \"Play\"\n", 2, "<stdin>:2: script error: unknown command 'leap'"},
+      {"boot\nframes many\n", 2, "<stdin>:2: script error"},
+      {"boot\npress NoSuchOperation\n", 2, "<stdin>:2: script error: no active button is bound to 'NoSuchOperation'"},
+      {"boot\npress NextLevel\n", 2, "<stdin>:2:"},
+      {"boot\npress PlayButton\ntap 999\n", 2, "<stdin>:3: script error: tap: no object of kind 999"},
+      {"tap 37\n", 2, "<stdin>:1:"},
+      {"boot\nnative SUCC\n", 2, "<stdin>:2: script error: native SUCC: the native SDK bridge does not exist yet"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const SimProcess::Result r = RunScript(c.script);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+  }
+}
+
+TEST(SimProcess, ScriptFilesAndBadCommandLines) {
+  const fs::path dir = FreshFolder("file");
+  {
+    std::ofstream(dir / "fail.sim") << "boot\nexpect /frame 1\n";
+  }
+  SimProcess fromFile({"--script", (dir / "fail.sim").string()});
+  const auto r = fromFile.Finish();
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("fail.sim:2: expect /frame failed: expected 1, actual 0"), std::string::npos) << r.err;
+
+  for (std::vector<std::string> args : {std::vector<std::string>{"--script", (dir / "missing.sim").string()},
+                                        std::vector<std::string>{"--autoplay"},
+                                        std::vector<std::string>{"--script", "-", "--autoplay", "--levels", "1"},
+                                        std::vector<std::string>{"--seed", "x", "--script", "-"},
+                                        std::vector<std::string>{"--fly"}}) {
+    SimProcess p(args);
+    EXPECT_EQ(p.Finish().code, 2) << args[0];
+  }
+  SimProcess help({"--help"});
+  const auto h = help.Finish();
+  EXPECT_EQ(h.code, 0);
+  for (const char* word : {"--script", "--autoplay", "--levels", "--from", "--powerups", "--seed", "--data-dir",
+                           "expect", "1e-4", "tap KIND", "native", "temporary"})
+    EXPECT_NE(h.out.find(word), std::string::npos) << word;
+  fs::remove_all(dir);
+}
+
+TEST(SimProcess, AnswersADumpBeforeMoreInputArrives) {
+  SimProcess p({"--script", "-", "--seed", "3"});
+  p.Send("boot\ndump\n");
+  const std::string first = p.ReadLine();
+  ASSERT_FALSE(first.empty()) << "no dump while standard input is still open";
+  const auto menu = nlohmann::json::parse(first);
+  EXPECT_EQ(menu["scene"], "MainMenu");
+  EXPECT_EQ(menu["frame"], 0);
+
+  // The driver decides on what it read, then sends the next command.
+  p.Send("press PlayButton\nwait 1\ndump\n");
+  const auto play = nlohmann::json::parse(p.ReadLine());
+  EXPECT_EQ(play["scene"], "Play");
+  EXPECT_EQ(play["frame"], 61);
+  const int kind = play["gm"]["heap"][0];
+  p.Send("tap " + std::to_string(kind) + "\ndump\n");
+  const auto tapped = nlohmann::json::parse(p.ReadLine());
+  EXPECT_EQ(tapped["gm"]["tileBar"], nlohmann::json::array({kind}));
+
+  const auto r = p.Finish();
+  EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST(SimProcess, SameSeedSameOutputByteForByte) {
+  const std::string scenario = std::string(TRINKET_SCENARIO_DIR) + "/won_level.sim";
+  std::ifstream file(scenario);
+  ASSERT_TRUE(file) << scenario;
+  std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // Every step dumped, so any divergence shows.
+  std::string dumped;
+  for (size_t start = 0; start < script.size();) {
+    const size_t end = script.find('\n', start);
+    const std::string line = script.substr(start, end - start);
+    dumped += line + "\n";
+    if (line.rfind("expect", 0) != 0) dumped += "dump\n";
+    start = end == std::string::npos ? script.size() : end + 1;
+  }
+  const auto a = RunScript(dumped, {"--seed", "3"});
+  const auto b = RunScript(dumped, {"--seed", "3"});
+  ASSERT_EQ(a.code, 0) << a.err;
+  EXPECT_GT(std::count(a.out.begin(), a.out.end(), '\n'), 50);
+  EXPECT_EQ(a.out, b.out);
+  const auto other = RunScript(dumped, {"--seed", "4"});
+  EXPECT_NE(a.out, other.out);
+
+  SimProcess bot1({"--autoplay", "--levels", "2", "--from", "30", "--seed", "5"});
+  SimProcess bot2({"--autoplay", "--levels", "2", "--from", "30", "--seed", "5"});
+  const auto r1 = bot1.Finish();
+  const auto r2 = bot2.Finish();
+  EXPECT_EQ(r1.code, 0) << r1.err;
+  EXPECT_EQ(r1.out, r2.out);
+}
+
+TEST(SimProcess, AutoplayPrintsALinePerLevelAndASummary) {
+  SimProcess p({"--autoplay", "--levels", "3", "--seed", "2"});
+  const auto r = p.Finish();
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<nlohmann::json> lines;
+  for (size_t start = 0; start < r.out.size();) {
+    const size_t end = r.out.find('\n', start);
+    lines.push_back(nlohmann::json::parse(r.out.substr(start, end - start)));
+    start = end == std::string::npos ? r.out.size() : end + 1;
+  }
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  int won = 0;
+  for (int i = 0; i < 3; ++i) {
+    const auto& line = lines[static_cast<size_t>(i)];
+    for (const char* key : {"level", "won", "seconds", "taps", "powerups", "continues"})
+      EXPECT_TRUE(line.contains(key)) << line.dump();
+    EXPECT_EQ(line["powerups"], 0);
+    won += line["won"].get<bool>();
+    // A level only ends in a win after every object went through the bar.
+    if (line["won"].get<bool>()) EXPECT_GE(line["taps"].get<int>(), 12);
+  }
+  // From a fresh install the levels follow each other after wins.
+  EXPECT_EQ(lines[0]["level"], 0);
+  if (lines[0]["won"].get<bool>()) EXPECT_EQ(lines[1]["level"], 1);
+  EXPECT_EQ(lines[3]["summary"]["levels"], 3);
+  EXPECT_EQ(lines[3]["summary"]["won"], won);
+}
+
+TEST(SimProcess, LeavesNoTraceWithoutADataFolder) {
+  const fs::path tmp = FreshFolder("tmp");
+  SimProcess p({"--script", "-", "--from", "4"}, {"TMPDIR=" + tmp.string()});
+  // The stored level is what the game finds on disk at boot.
+  p.Send("set int TotalGold 150\nboot\npress PlayButton\nexpect /gm/levelNo 4\nexpect /menu/goldCoin 150\n");
+  const auto r = p.Finish();
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(fs::is_empty(tmp)) << "the run's temporary folder was left behind";
+
+  // With a data folder the settings stay, and the next run starts from them.
+  const fs::path data = FreshFolder("data");
+  EXPECT_EQ(RunScript("set int TotalGold 150\n", {"--data-dir", data.string()}).code, 0);
+  EXPECT_TRUE(fs::exists(data / "settings.json"));
+  const auto again = RunScript("boot\nexpect /menu/goldCoin 150\n", {"--data-dir", data.string()});
+  EXPECT_EQ(again.code, 0) << again.err;
+  fs::remove_all(tmp);
+  fs::remove_all(data);
+}

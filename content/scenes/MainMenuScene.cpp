@@ -47,10 +47,10 @@ void BuildMainMenuScene(engine::Scene& s) {
 
   kit::MakeButton(s, ui, "Play", {0.f, -260.f}, {560.f, 170.f}, "panel", Colours::kGood, "PLAY", "PlayButton",
                   [menuRef] { if (menuRef) menuRef->PlayButton(); });
-  SceneObject& sound = ChannelSwitch(s, ui, "SoundSwitch", {-110.f, -520.f}, "sound_on", "sound_off", "SoundOn",
+  SceneObject& sound = ChannelSwitch(s, ui, "SoundSwitch", "Sound", {-140.f, -520.f}, "panel", "panel", "SoundOn",
                                      [menuRef] { if (menuRef) menuRef->SoundOn(); }, "SoundOff",
                                      [menuRef] { if (menuRef) menuRef->SoundOff(); });
-  SceneObject& music = ChannelSwitch(s, ui, "MusicSwitch", {110.f, -520.f}, "music_on", "music_off", "MusicOn",
+  SceneObject& music = ChannelSwitch(s, ui, "MusicSwitch", "Music", {140.f, -520.f}, "panel", "panel", "MusicOn",
                                      [menuRef] { if (menuRef) menuRef->MusicOn(); }, "MusicOff",
                                      [menuRef] { if (menuRef) menuRef->MusicOff(); });
 

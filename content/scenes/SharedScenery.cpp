@@ -67,14 +67,15 @@ Sound BuildSoundManager(engine::Scene& s) {
   return Sound{o.Handle()};
 }
 
-SceneObject& ChannelSwitch(engine::Scene& s, SceneObject& parent, const char* name, glm::vec2 at, const char* iconOn,
-                           const char* iconOff, const char* onOperation, std::function<void()> turnOn,
+SceneObject& ChannelSwitch(engine::Scene& s, SceneObject& parent, const char* name, const char* label, glm::vec2 at,
+                           const char* iconOn, const char* iconOff, const char* onOperation, std::function<void()> turnOn,
                            const char* offOperation, std::function<void()> turnOff) {
-  SceneObject& holder = kit::Element(s, parent, name, at, {130.f, 130.f});
-  engine::Button& off = kit::MakeButton(s, holder, "Off", {0.f, 0.f}, {130.f, 130.f}, iconOff, Colours::kLocked, "",
-                                        onOperation, std::move(turnOn));
-  engine::Button& on = kit::MakeButton(s, holder, "On", {0.f, 0.f}, {130.f, 130.f}, iconOn, Colours::kGood, "",
-                                       offOperation, std::move(turnOff));
+  const glm::vec2 size{250.f, 110.f};
+  SceneObject& holder = kit::Element(s, parent, name, at, size);
+  engine::Button& off = kit::MakeButton(s, holder, "Off", {0.f, 0.f}, size, iconOff, Colours::kLocked,
+                                        std::string(label) + " off", onOperation, std::move(turnOn));
+  engine::Button& on = kit::MakeButton(s, holder, "On", {0.f, 0.f}, size, iconOn, Colours::kGood,
+                                       std::string(label) + " on", offOperation, std::move(turnOff));
   off.Object().SetActive(false);
   on.Object().SetActive(true);
   return holder;
@@ -110,10 +111,10 @@ Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<Me
                   "RestartGame", Call(menu, &MenuManager::RestartGame));
   kit::MakeButton(s, pausePanel, "Home", {0.f, -140.f}, {520.f, 130.f}, "panel", Colours::kAccent, "Home",
                   "ReturnToMainMenu", Call(menu, &MenuManager::ReturnToMainMenu));
-  out.soundButton = ChannelSwitch(s, pausePanel, "SoundSwitch", {-120.f, -330.f}, "sound_on", "sound_off", "SoundOn",
+  out.soundButton = ChannelSwitch(s, pausePanel, "SoundSwitch", "Sound", {-140.f, -330.f}, "panel", "panel", "SoundOn",
                                   Call(menu, &MenuManager::SoundOn), "SoundOff", Call(menu, &MenuManager::SoundOff))
                         .Handle();
-  out.musicButton = ChannelSwitch(s, pausePanel, "MusicSwitch", {120.f, -330.f}, "music_on", "music_off", "MusicOn",
+  out.musicButton = ChannelSwitch(s, pausePanel, "MusicSwitch", "Music", {140.f, -330.f}, "panel", "panel", "MusicOn",
                                   Call(menu, &MenuManager::MusicOn), "MusicOff", Call(menu, &MenuManager::MusicOff))
                         .Handle();
 

@@ -32,7 +32,8 @@ struct Overlays {
 Overlays BuildPlayOverlays(engine::Scene& scene, engine::SceneObject& canvas, engine::Ref<MenuManager> menu);
 
 // A switch: child 0 shown while its channel is off (turns it on), child 1 while on (turns it off).
-engine::SceneObject& ChannelSwitch(engine::Scene& scene, engine::SceneObject& parent, const char* name, glm::vec2 at,
+engine::SceneObject& ChannelSwitch(engine::Scene& scene, engine::SceneObject& parent, const char* name, const char* label,
+                                   glm::vec2 at,
                                    const char* iconOn, const char* iconOff, const char* onOperation,
                                    std::function<void()> turnOn, const char* offOperation, std::function<void()> turnOff);
 

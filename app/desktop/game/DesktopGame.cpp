@@ -171,6 +171,13 @@ void Loop::WriteState() {
     for (const auto& o : gm->tileBar) bar.push_back(KindOf(o));
     state["tileBar"] = bar;
     state["inPlay"] = gm->itemsInCurrentLevel.size();
+    // Where bar slot 0 stands in the window, so a test can look at it in a screenshot.
+    if (gm->targetBar && gm->targetBar->ChildCount() > 0)
+      if (const engine::Camera* camera = engine::Camera::Main(engine_.CurrentScene())) {
+        const glm::vec3 vp = camera->WorldToViewport(gm->targetBar->Child(0).Position());
+        const glm::vec2 window = window_.CanvasToWindow(glm::vec2(vp.x * kCanvasWidth, (1.f - vp.y) * kCanvasHeight));
+        state["barSlot0"] = {window.x, window.y};
+      }
   }
   std::ofstream(*options_.stateFile) << state.dump() << "\n";
 }

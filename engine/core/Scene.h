@@ -53,6 +53,8 @@ class Scene {
         if (T* t = o->GetComponent<T>()) return t;
     return nullptr;
   }
+  // Every component that has had its creation call, in that order (frames step them in it).
+  const std::vector<Component*>& CreationOrder() const { return creationOrder_; }
   // Every object, templates included, in the order they were made.
   const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
 

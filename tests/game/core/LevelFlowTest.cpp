@@ -6,7 +6,9 @@
 #include "engine/ui/Text.h"
 #include "engine/view/Camera.h"
 #include "game/core/ItemId.h"
+#include "game/hud/Timer.h"
 #include "game/hud/ComboBarController.h"
+#include "game/screens/SoundManager.h"
 #include "tests/game/support/GameHarness.h"
 
 using testsupport::GameHarness;
@@ -181,6 +183,48 @@ TEST(LevelFlow, TapsAreRefusedWhilePausedAndATapOnAScreenNeverReachesTheLevelBeh
   game.Engine().GetInput().PushTap(point);
   game.Frames(1);
   EXPECT_EQ(gm.tileBar.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelFlow, TheControllersAreCreatedInTheOrderTheirSetUpsNeed) {
+  GameHarness game;
+  game.StartLevel(0, 0.f);
+  const auto& order = game.Scene().CreationOrder();
+  auto position = [&](auto* component) {
+    return std::find(order.begin(), order.end(), static_cast<engine::Component*>(component)) - order.begin();
+  };
+  GameManager& gm = game.Gm();
+  EXPECT_LT(position(&gm), position(gm.timer.Get())) << "the level index is loaded before the timer reads it";
+  EXPECT_LT(position(SoundManager::instance.Get()), position(&game.Menu())) << "the switches need the channels";
+}
+
+TEST(LevelFlow, ATripleCompletedLeftOfAPendingOneTakesOverItsRoutinesAndBothMergeOnce) {
+  GameHarness game;
+  game.StartLevel(6);  // APPLE: five letter kinds (P twice) and four items
+  GameManager& gm = game.Gm();
+  const std::vector<int> kinds = game.KindsInPlay();
+  const int b = kinds[0], a = kinds[1];
+  const int lettersBefore = gm.numberOfLetterLeft, itemsBefore = gm.CurrentLevel().itemNo;
+  game.TapKind(b);
+  game.TapKind(b);
+  game.TapKind(a);
+  game.TapKind(a);
+  game.TapKind(a);  // a's triple is pending
+  EXPECT_EQ(gm.collectedList.size(), 3u);
+  EXPECT_EQ(KindOf(gm.collectedList[0]), a);
+  game.Frames(6);
+  game.TapKind(b);  // now b's triple stands further left
+  EXPECT_EQ(KindOf(gm.collectedList[0]), b);
+  game.Seconds(1.0);
+  EXPECT_TRUE(gm.tileBar.empty());
+  EXPECT_FALSE(gm.IsMerging());
+  const int merged = (a <= 36) + (b <= 36);
+  EXPECT_EQ(gm.numberOfLetterLeft, lettersBefore - merged);
+  EXPECT_EQ(gm.CurrentLevel().itemNo, itemsBefore - (2 - merged));
+  EXPECT_EQ(gm.collectedPoint, 40) << "two merges of one chain";
 }
 
 }  // namespace

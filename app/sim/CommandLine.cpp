@@ -22,6 +22,7 @@ CommandLine::Parsed Error(std::string message) { return {std::nullopt, std::move
 
 CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   CommandLine c;
+  if (args.empty()) return {c, {}};  // plain `trinket-sim` explains itself
   bool script = false;
   bool autoplay = false;
   bool levelsGiven = false;

@@ -11,6 +11,7 @@
 namespace sim {
 
 struct CommandLine {
+  // No arguments at all, or --help, is Help.
   enum class Mode { Help, Script, Autoplay };
 
   Mode mode = Mode::Help;

@@ -17,6 +17,7 @@ void GameOverTimer::OnFrame() {
   } else {
     GetEngine().GetLog().Info("Time has run out!");
     ringtimerIsRunning = false;
+    ranOut_ = true;
     StartRoutine(ReturnToMainMenuDelay());
   }
 }

@@ -14,9 +14,14 @@ class GameOverTimer : public engine::ComponentOf<GameOverTimer> {
   engine::Ref<engine::Text> timeText;
 
   void DisplayTime(float timeToDisplay);
+  // The countdown reached zero and the return to the main menu is on its way.
+  bool RanOut() const { return ranOut_; }
   engine::Routine ReturnToMainMenuDelay();
 
  protected:
   void OnStart() override;
   void OnFrame() override;
+
+ private:
+  bool ranOut_ = false;
 };

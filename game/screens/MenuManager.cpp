@@ -88,15 +88,20 @@ void MenuManager::PauseGame() {
   SetActive(menu, true);
   if (SceneObject* panel = MenuChild(0)) panel->SetActive(true);
   SetBool(pauseAnim, "pause", true);
-  StartRoutine(DelayPause());
+  delayPause_ = StartRoutine(DelayPause());
 }
 
 engine::Routine MenuManager::DelayPause() {
   co_await engine::WaitRealSeconds(1.f);
   GetEngine().GetTime().SetTimeScale(0.f);
+  delayPause_ = 0;
 }
 
 void MenuManager::ResumeGame() {
+  // A resume within the pause's first second would otherwise be followed by a stop of the world
+  // with no panel up to leave it by.
+  if (delayPause_) StopRoutine(delayPause_);
+  delayPause_ = 0;
   gameIsPause = false;
   SetBool(pauseAnim, "pause", false);
   StartRoutine(DelayResume());
@@ -221,8 +226,15 @@ void MenuManager::GameOverScreen(bool status) {
   PlaySound(5);
 }
 
+bool MenuManager::PopupCountdownRanOut() const {
+  const GameOverTimer* countdown = losePopup ? losePopup->GetComponent<GameOverTimer>() : nullptr;
+  return countdown && countdown->RanOut();
+}
+
 void MenuManager::ContinueButtonPay() {
-  if (continuing_) return;
+  // Once the popup's countdown has run out the way home is already under way: a continue then
+  // would take the gold and still leave the level.
+  if (continuing_ || PopupCountdownRanOut()) return;
   if (goldCoin < kContinuePrice) {
     if (tipsText) tipsText->SetEnabled(true);
     Invoke([this] { tipsTextenabled(); }, 1.f, engine::Clock::Scaled);

@@ -84,6 +84,9 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   engine::Ref<engine::Animator> victoryAnim;
   engine::Ref<engine::Animator> loseAnim;
   bool winDelayStarted_ = false;
+  bool PopupCountdownRanOut() const;
+
+  engine::RoutineId delayPause_ = 0;
   bool continuing_ = false;
   bool nextLevelStarted_ = false;
 };

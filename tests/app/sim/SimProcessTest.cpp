@@ -218,13 +218,13 @@ TEST(SimProcess, SameSeedSameOutputByteForByte) {
   std::ifstream file(scenario);
   ASSERT_TRUE(file) << scenario;
   std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  // Every step dumped, so any divergence shows.
+  // Every step dumped, so any divergence shows (the expects go: dumps change what "since the
+  // previous dump" means).
   std::string dumped;
   for (size_t start = 0; start < script.size();) {
     const size_t end = script.find('\n', start);
     const std::string line = script.substr(start, end - start);
-    dumped += line + "\n";
-    if (line.rfind("expect", 0) != 0) dumped += "dump\n";
+    if (line.rfind("expect", 0) != 0) dumped += line + "\ndump\n";
     start = end == std::string::npos ? script.size() : end + 1;
   }
   const auto a = RunScript(dumped, {"--seed", "3"});
@@ -262,13 +262,45 @@ TEST(SimProcess, AutoplayPrintsALinePerLevelAndASummary) {
     EXPECT_EQ(line["powerups"], 0);
     won += line["won"].get<bool>();
     // A level only ends in a win after every object went through the bar.
-    if (line["won"].get<bool>()) EXPECT_GE(line["taps"].get<int>(), 12);
+    if (line["won"].get<bool>()) {
+      EXPECT_GE(line["taps"].get<int>(), 12);
+    }
   }
-  // From a fresh install the levels follow each other after wins.
+  // From a fresh install: level 0 (one word, one item kind) is won and level 1 follows.
   EXPECT_EQ(lines[0]["level"], 0);
-  if (lines[0]["won"].get<bool>()) EXPECT_EQ(lines[1]["level"], 1);
+  EXPECT_EQ(lines[0]["won"], true);
+  EXPECT_EQ(lines[1]["level"], 1);
   EXPECT_EQ(lines[3]["summary"]["levels"], 3);
   EXPECT_EQ(lines[3]["summary"]["won"], won);
+}
+
+TEST(SimProcess, AutoplayContinuesWithGoldAndReplaysALostLevel) {
+  // 8 s a level is too short for the bot, and 100 gold pays for exactly one continue.
+  const fs::path data = FreshFolder("short");
+  {
+    std::ofstream(data / "settings.json") << R"({"TimeSetting": 8.0, "TotalGold": 100})";
+  }
+  SimProcess p({"--autoplay", "--levels", "3", "--from", "31", "--data-dir", data.string()});
+  const auto r = p.Finish();
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<nlohmann::json> lines;
+  for (size_t start = 0; start < r.out.size();) {
+    const size_t end = r.out.find('\n', start);
+    lines.push_back(nlohmann::json::parse(r.out.substr(start, end - start)));
+    start = end == std::string::npos ? r.out.size() : end + 1;
+  }
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  EXPECT_EQ(lines[0]["level"], 31);
+  EXPECT_EQ(lines[0]["continues"], 1);
+  int losses = 0;
+  for (size_t i = 0; i + 1 < 3; ++i) {
+    if (lines[i]["won"].get<bool>()) continue;
+    ++losses;
+    EXPECT_EQ(lines[i + 1]["level"], lines[i]["level"]) << "a lost level is played again";
+  }
+  EXPECT_GE(losses, 1) << r.out;
+  EXPECT_EQ(lines[3]["summary"]["continues"], 1);
+  fs::remove_all(data);
 }
 
 TEST(SimProcess, LeavesNoTraceWithoutADataFolder) {

@@ -133,3 +133,35 @@ TEST(Screens, TheLosePopupCountsDownAndReturnsToTheMainMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Screens, AResumeInThePausesFirstSecondDoesNotLeaveTheWorldStopped) {
+  GameHarness game;
+  game.StartLevel(3);
+  game.Press("PauseGame");
+  game.Seconds(0.2);
+  game.Press("ResumeGame");
+  game.Seconds(1.5);
+  EXPECT_EQ(game.Engine().GetTime().TimeScale(), 1.f);
+  EXPECT_FALSE(MenuManager::gameIsPause);
+  const float before = game.Gm().timer->timeRemaining;
+  game.Seconds(0.5);
+  EXPECT_LT(game.Gm().timer->timeRemaining, before) << "the level goes on";
+}
+
+TEST(Screens, NoContinueOnceThePopupsCountdownHasRunOut) {
+  GameHarness game;
+  game.Settings().SetInt("TotalGold", 150);
+  game.StartLevel(6);
+  FillBarWithoutATriple(game);
+  game.Seconds(2.0 + 15.2);
+  ASSERT_TRUE(game.Logged("Time has run out!"));
+  game.Press("ContinueButtonPay");
+  EXPECT_EQ(game.Menu().goldCoin, 150);
+  EXPECT_EQ(game.Settings().GetInt("TotalGold", -1), 150) << "no gold taken for a level that is being left";
+  game.Seconds(2.8);
+  EXPECT_EQ(game.Scene().Index(), 0);
+}
+
+}  // namespace

@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libglu1-mesa-dev
+  libsdl2-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
   libbullet-dev libglm-dev nlohmann-json3-dev libfreetype-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wqy-microhei
+  fonts-dejavu-core fonts-wqy-microhei
 )
 
 missing=()

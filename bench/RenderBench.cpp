@@ -1,14 +1,19 @@
-// Frame cost of the desktop renderer in software GL at 720 x 1280:
-//   play_scene  - a draw list shaped like the play scene: 87 lit, shadowed instances of 29 meshes
-//                 (a few hundred triangles each) on a floor, 10 UI images and 6 texts;
-//   bare_draw   - the same meshes and transforms drawn with one minimal shader, one draw call per
-//                 object, no shadows, no UI: the floor under what any renderer must pay.
+// Frame cost of the desktop renderer in software GL at 720 x 1280, three paths measured frame by
+// frame in turn (so machine load falls on all three alike):
+//   play_at_rest - a draw list shaped like the play scene: 87 lit, shadowed instances of 29 meshes
+//                  (a few hundred triangles each) on a floor, 10 UI images and 6 texts; nothing
+//                  moves, so the shadow map is kept from the frame before;
+//   play_moving  - the same with one item moving every frame, so the shadow map is redrawn;
+//   bare_draw    - the same meshes and transforms drawn with one minimal shader, one draw call per
+//                  object, no shadows, no UI: the floor under what any renderer must pay.
 // Each frame ends with glFinish so the time covers the rasteriser's work, not just the queueing.
-// Prints both medians, their ratio and the peak resident memory after the runs.
+// Prints the medians, their ratios to the bare draw and the peak resident memory.
 //
-//   cmake --build <build> --target bench_render && SDL_VIDEODRIVER=offscreen <build>/bench/bench_render
+//   cmake --build <build> --target bench_render && <build>/bench/bench_render
+// (with no display it runs on SDL's offscreen driver by itself)
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -92,8 +97,9 @@ void main() {
 struct Bench {
   engine::Log log;
   std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer;
-  DrawList list;
+  // One renderer per play path: each keeps its own shadow map, as a game with one list would.
+  std::unique_ptr<Renderer> renderer, movingRenderer;
+  DrawList list, movingList;
   // Bare path.
   ShaderProgram bare;
   struct BareMesh {
@@ -105,40 +111,37 @@ struct Bench {
   std::vector<glm::mat4> models;
   std::vector<glm::vec3> colours;
   glm::mat4 viewProjection{1.0f};
-  std::vector<double> playMs, bareMs;
+  std::vector<double> playMs, movingMs, bareMs;  // per frame, ms
 };
 
 Bench* g = nullptr;
 
-bool Setup() {
-  g = new Bench;
-  g->log.SetStderr(true);
-  WindowConfig config;
-  config.width = kWidth;
-  config.height = kHeight;
-  config.hidden = true;
-  config.vsync = false;
-  config.resizable = false;
-  g->window = Window::Create(config, g->log);
-  if (!g->window) return false;
-  g->renderer = Renderer::Create(g->log);
-  if (!g->renderer) return false;
-
+std::vector<MeshData> AllMeshes() {
   std::vector<MeshData> meshes = MakeMeshes();
   meshes.push_back(PrimitiveMeshes::Floor(30.0f));
-  std::vector<MeshHandle> handles;
-  for (const MeshData& m : meshes) handles.push_back(g->renderer->UploadMesh(m));
-  g->models = MakeTransforms();
-  for (int i = 0; i < kInstances; ++i) {
-    g->meshOf.push_back(i % kMeshKinds);
-    g->colours.push_back(glm::vec3(0.4f + 0.6f * std::fmod(i * 0.37f, 1.0f), 0.5f + 0.5f * std::fmod(i * 0.61f, 1.0f),
-                                   0.3f + 0.7f * std::fmod(i * 0.23f, 1.0f)));
-  }
-  g->meshOf.push_back(kMeshKinds);
-  g->models.push_back(glm::mat4(1.0f));
-  g->colours.push_back({0.95f, 0.88f, 0.75f});
+  return meshes;
+}
 
-  CameraPass& pass = g->list.AddCamera();
+bool BuildList(Renderer& r, DrawList& list) {
+  std::vector<MeshHandle> handles;
+  for (const MeshData& m : AllMeshes()) {
+    handles.push_back(r.UploadMesh(m));
+    if (!handles.back().Valid()) return false;
+  }
+  if (g->models.empty()) {
+    g->models = MakeTransforms();
+    for (int i = 0; i < kInstances; ++i) {
+      g->meshOf.push_back(i % kMeshKinds);
+      g->colours.push_back(glm::vec3(0.4f + 0.6f * std::fmod(i * 0.37f, 1.0f),
+                                     0.5f + 0.5f * std::fmod(i * 0.61f, 1.0f),
+                                     0.3f + 0.7f * std::fmod(i * 0.23f, 1.0f)));
+    }
+    g->meshOf.push_back(kMeshKinds);
+    g->models.push_back(glm::mat4(1.0f));
+    g->colours.push_back({0.95f, 0.88f, 0.75f});
+  }
+
+  CameraPass& pass = list.AddCamera();
   pass.view = glm::lookAt(glm::vec3(0.0f, 15.0f, 6.2f), glm::vec3(0.0f, 0.0f, 0.9f), glm::vec3(0, 1, 0));
   pass.projection = glm::perspective(glm::radians(40.0f), kCanvasWidth / kCanvasHeight, 0.5f, 60.0f);
   pass.clearColour = {0.3f, 0.55f, 0.75f, 1.0f};
@@ -153,7 +156,6 @@ bool Setup() {
   }
   g->viewProjection = pass.projection * pass.view;
 
-  Renderer& r = *g->renderer;
   const SpriteKind icons[] = {SpriteKind::Pause, SpriteKind::Clock, SpriteKind::Pencil, SpriteKind::Eraser,
                               SpriteKind::Shuffle, SpriteKind::Coin, SpriteKind::Star};
   UiImage bar;
@@ -161,15 +163,15 @@ bool Setup() {
   bar.colour = {0.24f, 0.35f, 0.5f, 0.92f};
   bar.texture = r.Sprite(SpriteKind::RoundedPanel);
   bar.sliceBorder = SpriteFactory::SliceBorder(SpriteKind::RoundedPanel);
-  g->list.AddImage(bar);
+  list.AddImage(bar);
   UiImage tiles = bar;
   tiles.rect = {30, 1440, 1020, 200};
-  g->list.AddImage(tiles);
+  list.AddImage(tiles);
   UiImage progress = bar;
   progress.rect = {148, 236, 784, 32};
   progress.fill = FillMode::HorizontalLeft;
   progress.fillAmount = 0.6f;
-  g->list.AddImage(progress);
+  list.AddImage(progress);
   for (int i = 0; i < 7; ++i) {
     UiImage icon;
     icon.rect = {60.0f + float(i) * 140.0f, 1700.0f, 120.0f, 120.0f};
@@ -178,7 +180,7 @@ bool Setup() {
       icon.fill = FillMode::Radial360;
       icon.fillAmount = 0.7f;
     }
-    g->list.AddImage(icon);
+    list.AddImage(icon);
   }
   const char* texts[] = {"Level 12", "05:00", "组合 x3", "1", "2", "3"};
   for (int i = 0; i < 6; ++i) {
@@ -188,13 +190,36 @@ bool Setup() {
     t.rect = {80.0f + float(i % 3) * 300.0f, i < 3 ? 70.0f : 1660.0f, 300.0f, 110.0f};
     if (i == 2) t.rect = {240, 700, 600, 150};
     t.bold = true;
-    g->list.AddText(t);
+    list.AddText(t);
   }
+  return true;
+}
 
-  // Bare path: the same vertex data in plain buffers.
-  g->bare = ShaderProgram({"bare", kBareVertex, kBareFragment}, r.Dialect(), g->log);
+bool SetupBare();
+
+bool Setup() {
+  g = new Bench;
+  g->log.SetStderr(true);
+  WindowConfig config;
+  config.width = kWidth;
+  config.height = kHeight;
+  config.hidden = true;
+  config.vsync = false;
+  config.resizable = false;
+  g->window = Window::Create(config, g->log);
+  if (!g->window) return false;
+  g->renderer = Renderer::Create(g->log);
+  g->movingRenderer = Renderer::Create(g->log);
+  if (!g->renderer || !g->movingRenderer) return false;
+  if (!BuildList(*g->renderer, g->list) || !BuildList(*g->movingRenderer, g->movingList)) return false;
+  return SetupBare();
+}
+
+// The bare path: the same vertex data in plain buffers.
+bool SetupBare() {
+  g->bare = ShaderProgram({"bare", kBareVertex, kBareFragment, ""}, g->renderer->Dialect(), g->log);
   if (!g->bare.Valid()) return false;
-  for (const MeshData& m : meshes) {
+  for (const MeshData& m : AllMeshes()) {
     Bench::BareMesh b;
     std::vector<float> interleaved;
     for (size_t i = 0; i < m.positions.size(); ++i) {
@@ -249,35 +274,57 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-template <typename Draw>
-void TimeFrames(benchmark::State& state, std::vector<double>& samples, Draw draw) {
-  draw();  // warm: shader variants, sprites, glyphs
-  glFinish();
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    draw();
+double Seconds(const std::chrono::steady_clock::time_point& start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One iteration draws a frame of each path in turn; the reported time is the moving play frame.
+void BM_Frames(benchmark::State& state) {
+  Instance& mover = g->movingList.cameras[0].instances[5];
+  const glm::mat4 home = mover.model;
+  int tick = 0;
+  auto frame = [&](int path) {
+    if (path == 0) {
+      g->renderer->Render(g->list, g->window->GetLetterbox());
+    } else if (path == 1) {
+      mover.model = glm::translate(home, {0.4f * std::sin(0.1f * float(++tick)), 0.0f, 0.0f});
+      g->movingRenderer->Render(g->movingList, g->window->GetLetterbox());
+    } else {
+      DrawBare();
+    }
     glFinish();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    samples.push_back(seconds * 1e3);
+  };
+  for (int path = 0; path < 3; ++path) frame(path);  // warm: shader variants, sprites, glyphs
+  for (auto _ : state) {
+    std::vector<double>* samples[] = {&g->playMs, &g->movingMs, &g->bareMs};
+    double moving = 0.0;
+    for (int path = 0; path < 3; ++path) {
+      const auto start = std::chrono::steady_clock::now();
+      frame(path);
+      const double s = Seconds(start);
+      samples[path]->push_back(s * 1e3);
+      if (path == 1) moving = s;
+    }
+    state.SetIterationTime(moving);
   }
-  state.counters["median_ms"] = Median(samples);
+  const double bare = Median(g->bareMs);
+  state.counters["at_rest_ms"] = Median(g->playMs);
+  state.counters["moving_ms"] = Median(g->movingMs);
+  state.counters["bare_ms"] = bare;
+  state.counters["triangles"] = g->movingRenderer->Stats().triangles;
+  state.counters["draw_calls"] = g->movingRenderer->Stats().drawCalls;
 }
 
-void BM_PlayScene(benchmark::State& state) {
-  TimeFrames(state, g->playMs, [] { g->renderer->Render(g->list, g->window->GetLetterbox()); });
-  state.counters["triangles"] = g->renderer->Stats().triangles;
-  state.counters["draw_calls"] = g->renderer->Stats().drawCalls;
-}
-
-void BM_BareDraw(benchmark::State& state) { TimeFrames(state, g->bareMs, DrawBare); }
-
-BENCHMARK(BM_PlayScene)->Name("play_scene")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_BareDraw)->Name("bare_draw")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Frames)->Name("frames_720x1280")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The software rasteriser frees and re-takes large buffers every frame; without these glibc
+  // hands them back to the system and pays page faults for them again, and frame times then
+  // swing with unrelated allocations. Applies to every path alike.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (!Setup()) {
@@ -289,14 +336,15 @@ int main(int argc, char** argv) {
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  const double play = Median(g->playMs), bare = Median(g->bareMs);
-  std::printf("\nframe at %d x %d on %s (%s)\n", kWidth, kHeight,
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), g->window->VideoDriver().c_str());
-  std::printf("  play_scene median %.2f ms over %zu frames\n", play, g->playMs.size());
-  std::printf("  bare_draw  median %.2f ms over %zu frames\n", bare, g->bareMs.size());
-  if (bare > 0.0) std::printf("  ratio play/bare %.2f (goal: at most 1.5)\n", play / bare);
+  const double rest = Median(g->playMs), moving = Median(g->movingMs), bare = Median(g->bareMs);
+  std::printf("\nframe at %d x %d on %s (%s driver), %zu frames per path\n", kWidth, kHeight,
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), g->window->VideoDriver().c_str(),
+              g->bareMs.size());
+  std::printf("  play_at_rest median %6.2f ms  (%.2f x bare)\n", rest, bare > 0 ? rest / bare : 0.0);
+  std::printf("  play_moving  median %6.2f ms  (%.2f x bare)\n", moving, bare > 0 ? moving / bare : 0.0);
+  std::printf("  bare_draw    median %6.2f ms\n", bare);
+  std::printf("  goal: play within 1.5 x bare\n");
   std::printf("  peak resident memory %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
-  std::printf("reproduce: cmake --build <build> --target bench_render && SDL_VIDEODRIVER=offscreen "
-              "<build>/bench/bench_render\n");
+  std::printf("reproduce: cmake --build <build> --target bench_render && <build>/bench/bench_render\n");
   return 0;
 }

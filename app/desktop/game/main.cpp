@@ -1,4 +1,6 @@
 // trinket: the game in a window.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,6 +28,10 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The software rasteriser frees and re-takes large buffers every frame; keep them in the
+  // process instead of paying page faults for them again each frame.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
   desktop::DesktopOptions options;
   engine::Log log;
   for (int i = 1; i < argc; ++i) {

@@ -1,5 +1,7 @@
 #include "app/desktop/render/Renderer.h"
 
+#include "app/desktop/render/ShadowProxy.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -68,13 +70,14 @@ std::unique_ptr<Renderer> Renderer::Create(engine::Log& log, const RendererOptio
 
 bool Renderer::Init(const RendererOptions& options) {
   lit_ = ShaderProgram(ShaderSource::Program("lit"), dialect_, log_);
+  litShadowed_ = ShaderProgram(ShaderSource::Program("lit_shadowed"), dialect_, log_);
   depth_ = ShaderProgram(ShaderSource::Program("depth"), dialect_, log_);
   outline_ = ShaderProgram(ShaderSource::Program("outline"), dialect_, log_);
   particle_ = ShaderProgram(ShaderSource::Program("particle"), dialect_, log_);
   ui_ = ShaderProgram(ShaderSource::Program("ui"), dialect_, log_);
-  if (!lit_.Valid() || !depth_.Valid() || !outline_.Valid() || !particle_.Valid() || !ui_.Valid()) return false;
-  lit_.Use();
-  lit_.Set("uShadowMap", int(kShadowUnit));
+  if (!lit_.Valid() || !litShadowed_.Valid() || !depth_.Valid() || !outline_.Valid() || !particle_.Valid() || !ui_.Valid()) return false;
+  litShadowed_.Use();
+  litShadowed_.Set("uShadowMap", int(kShadowUnit));
   particle_.Use();
   particle_.Set("uTexture", int(kTextureUnit));
   ui_.Use();
@@ -146,11 +149,7 @@ bool Renderer::Init(const RendererOptions& options) {
 }
 
 Renderer::~Renderer() {
-  for (auto& [id, m] : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ebo);
-  }
+  for (auto& [id, m] : meshes_) ReleaseMesh(m);
   for (auto& [id, t] : targets_) {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteRenderbuffers(1, &t.depthStencil);
@@ -194,6 +193,13 @@ MeshHandle Renderer::UploadMesh(std::span<const glm::vec3> positions, std::span<
 
   Mesh m;
   m.indexCount = GLsizei(indices.size());
+  glm::vec3 lo = positions[0], hi = positions[0];
+  for (const glm::vec3& p : positions) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  m.centre = (lo + hi) * 0.5f;
+  for (const glm::vec3& p : positions) m.radius = std::max(m.radius, glm::length(p - m.centre));
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);
   glGenBuffers(1, &m.ebo);
@@ -217,11 +223,37 @@ MeshHandle Renderer::UploadMesh(std::span<const glm::vec3> positions, std::span<
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
+
+  const ShadowProxyMesh proxy = ShadowProxy::Build(positions, indices);
+  m.shadowIndexCount = GLsizei(proxy.indices.size());
+  glGenVertexArrays(1, &m.shadowVao);
+  glGenBuffers(1, &m.shadowVbo);
+  glGenBuffers(1, &m.shadowEbo);
+  glBindVertexArray(m.shadowVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.shadowVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(proxy.positions.size() * sizeof(glm::vec3)), proxy.positions.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.shadowEbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(proxy.indices.size() * sizeof(uint32_t)), proxy.indices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+  for (GLuint a = 4; a <= 8; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
   glBindVertexArray(0);
 
   const uint32_t id = NextId();
   meshes_.emplace(id, m);
   return MeshHandle{id};
+}
+
+void Renderer::ReleaseMesh(Mesh& m) {
+  const GLuint vaos[] = {m.vao, m.shadowVao};
+  const GLuint buffers[] = {m.vbo, m.ebo, m.shadowVbo, m.shadowEbo};
+  glDeleteVertexArrays(2, vaos);
+  glDeleteBuffers(4, buffers);
 }
 
 MeshHandle Renderer::UploadMesh(const MeshData& mesh) {
@@ -232,9 +264,7 @@ void Renderer::DestroyMesh(MeshHandle handle) {
   if (!handle.Valid()) return;
   auto it = meshes_.find(handle.id);
   TK_ASSERT(it != meshes_.end(), "DestroyMesh: unknown or already destroyed mesh");
-  glDeleteVertexArrays(1, &it->second.vao);
-  glDeleteBuffers(1, &it->second.vbo);
-  glDeleteBuffers(1, &it->second.ebo);
+  ReleaseMesh(it->second);
   meshes_.erase(it);
 }
 
@@ -443,25 +473,71 @@ void Renderer::Render(const DrawList& list, const Letterbox& letterbox) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::DrawBatch(const Batch& batch, GLenum mode) {
+void Renderer::DrawBatch(const Batch& batch, bool shadowProxy) {
   const Mesh& mesh = MeshOf(batch.mesh);
-  glBindVertexArray(mesh.vao);
+  glBindVertexArray(shadowProxy ? mesh.shadowVao : mesh.vao);
   SetInstancePointers(instanceVbo_, batch.first, sizeof(InstanceGpu));
-  glDrawElementsInstanced(mode, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(batch.count));
+  const GLsizei count = shadowProxy ? mesh.shadowIndexCount : mesh.indexCount;
+  glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, GLsizei(batch.count));
   ++stats_.drawCalls;
-  stats_.triangles += int(mesh.indexCount / 3) * int(batch.count);
+  stats_.triangles += int(count / 3) * int(batch.count);
 }
 
-void Renderer::DrawShadowMap(const CameraPass& pass, const std::vector<Batch>& casters, glm::mat4& shadowMatrix) {
+void Renderer::DrawShadowMap(const CameraPass& pass, const std::vector<Batch>& casters, glm::mat4& shadowMatrix,
+                             float& texelWorld) {
   const Lighting& light = pass.lighting;
   const glm::vec3 dir = glm::normalize(light.keyDirection);
   const float r = std::max(light.shadowRadius, 0.01f);
   const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   const glm::mat4 lightView = glm::lookAt(light.shadowCentre - dir * (2.0f * r), light.shadowCentre, up);
-  const glm::mat4 lightProjection = glm::ortho(-r, r, -r, r, 0.0f, 4.0f * r);
+  // Fit the map to the casters' bounding spheres as the light sees them (within the radius), so
+  // its texels are spent where shadows can fall.
+  glm::vec2 lo(r), hi(-r);
+  for (const Batch& b : casters) {
+    const Mesh& mesh = MeshOf(b.mesh);
+    for (uint32_t i = b.first; i < b.first + b.count; ++i) {
+      const glm::mat4 model = glm::make_mat4(instanceData_[i].model);
+      const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                    glm::length(glm::vec3(model[2]))});
+      const glm::vec3 centre = glm::vec3(lightView * (model * glm::vec4(mesh.centre, 1.0f)));
+      lo = glm::min(lo, glm::vec2(centre) - mesh.radius * scale);
+      hi = glm::max(hi, glm::vec2(centre) + mesh.radius * scale);
+    }
+  }
+  lo = glm::max(lo, glm::vec2(-r));
+  hi = glm::min(hi, glm::vec2(r));
+  if (hi.x <= lo.x || hi.y <= lo.y) {
+    lo = glm::vec2(-r);
+    hi = glm::vec2(r);
+  }
+  const glm::vec2 margin = (hi - lo) * 0.02f;
+  lo -= margin;
+  hi += margin;
+  texelWorld = std::max(hi.x - lo.x, hi.y - lo.y) / float(shadowSize_);
+  const glm::mat4 lightProjection = glm::ortho(lo.x, hi.x, lo.y, hi.y, 0.0f, 4.0f * r);
   const glm::mat4 lightViewProjection = lightProjection * lightView;
   const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
   shadowMatrix = bias * lightViewProjection;
+
+  // A pile at rest casts the same shadow frame after frame: skip the pass when nothing that
+  // shapes the map has changed since it was drawn.
+  uint64_t key = 1469598103934665603ull;
+  auto mix = [&key](const void* data, size_t bytes) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < bytes; ++i) key = (key ^ p[i]) * 1099511628211ull;
+  };
+  mix(glm::value_ptr(lightViewProjection), sizeof(glm::mat4));
+  mix(&shadowSize_, sizeof shadowSize_);
+  for (const Batch& b : casters) {
+    mix(&b.mesh.id, sizeof b.mesh.id);
+    mix(&b.count, sizeof b.count);
+    mix(&instanceData_[b.first], sizeof(InstanceGpu) * b.count);
+  }
+  if (key == shadowKey_) {
+    ++stats_.shadowMapReuses;
+    return;
+  }
+  shadowKey_ = key;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
@@ -478,7 +554,7 @@ void Renderer::DrawShadowMap(const CameraPass& pass, const std::vector<Batch>& c
   glPolygonOffset(1.5f, 2.0f);
   depth_.Use();
   depth_.Set("uLightViewProjection", lightViewProjection);
-  for (const Batch& b : casters) DrawBatch(b);
+  for (const Batch& b : casters) DrawBatch(b, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
 }
@@ -542,8 +618,9 @@ void Renderer::DrawPass(const CameraPass& pass, const PassViewport& vp) {
 
   const Lighting& light = pass.lighting;
   glm::mat4 shadowMatrix(1.0f);
+  float texelWorld = 0.0f;
   const bool shadows = light.shadows && !casters.empty();
-  if (shadows) DrawShadowMap(pass, casters, shadowMatrix);
+  if (shadows) DrawShadowMap(pass, casters, shadowMatrix, texelWorld);
 
   glBindFramebuffer(GL_FRAMEBUFFER, vp.fbo);
   glViewport(vp.rect.x, vp.rect.y, vp.rect.width, vp.rect.height);
@@ -576,19 +653,18 @@ void Renderer::DrawPass(const CameraPass& pass, const PassViewport& vp) {
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0 + kTextureUnit);
-  lit_.Use();
-  lit_.Set("uViewProjection", viewProjection);
-  lit_.Set("uShadowMatrix", shadowMatrix);
-  const float texelWorld = 2.0f * std::max(light.shadowRadius, 0.01f) / float(shadowSize_);
-  lit_.Set("uShadowNormalOffset", texelWorld * 1.5f);
-  lit_.Set("uKeyDirection", -glm::normalize(light.keyDirection));
-  lit_.Set("uKeyColour", light.keyColour * light.keyIntensity);
-  lit_.Set("uSky", light.ambientSky);
-  lit_.Set("uGround", light.ambientGround);
-  lit_.Set("uCameraPosition", cameraPosition);
-  lit_.Set("uShadowOn", shadows ? 1.0f : 0.0f);
-  lit_.Set("uShadowStrength", std::clamp(light.shadowStrength, 0.0f, 1.0f));
-  lit_.Set("uShadowFilter", std::max(light.shadowSoftness, 0.0f) / float(shadowSize_));
+  ShaderProgram& lit = shadows ? litShadowed_ : lit_;
+  lit.Use();
+  lit.Set("uViewProjection", viewProjection);
+  lit.Set("uShadowMatrix", shadowMatrix);
+  lit.Set("uShadowNormalOffset", texelWorld * 1.5f);
+  lit.Set("uKeyDirection", -glm::normalize(light.keyDirection));
+  lit.Set("uKeyColour", light.keyColour * light.keyIntensity);
+  lit.Set("uSky", light.ambientSky);
+  lit.Set("uGround", light.ambientGround);
+  lit.Set("uCameraPosition", cameraPosition);
+  lit.Set("uShadowStrength", std::clamp(light.shadowStrength, 0.0f, 1.0f));
+  lit.Set("uShadowFilter", std::max(light.shadowSoftness, 0.0f) / float(shadowSize_));
   for (const Batch& b : opaqueBatches) DrawBatch(b);
 
   DrawOutlines(pass, vp, viewProjection);
@@ -636,7 +712,7 @@ void Renderer::DrawPass(const CameraPass& pass, const PassViewport& vp) {
       if (!items[i].particle) {
         glEnable(GL_CULL_FACE);
         SetBlend(BlendMode::Alpha);
-        lit_.Use();
+        lit.Use();
         DrawBatch(transparentBatches[items[i].index]);
         ++i;
         continue;
@@ -726,9 +802,12 @@ void Renderer::DrawOverlays(const CameraPass& pass) {
     image.rect = {0.0f, 0.0f, 1.0f, 1.0f};
     image.colour = o.colour;
     image.texture = o.texture;
-    overlayBatch_.AddImage(image, o.texture.Valid() ? UiTextureInfo{{TextureOf(o.texture).width, TextureOf(o.texture).height},
-                                                                    TextureOf(o.texture).flipY}
-                                                    : UiTextureInfo{});
+    UiTextureInfo info;
+    if (o.texture.Valid()) {
+      const Texture& t = TextureOf(o.texture);
+      info = {{t.width, t.height}, t.flipY};
+    }
+    overlayBatch_.AddImage(image, info);
     SetBlend(o.blend);
     DrawUiBatch(overlayBatch_, projection);
   }

@@ -43,6 +43,7 @@ struct FrameStats {
   int instances = 0;
   int particles = 0;
   int uiQuads = 0;
+  int shadowMapReuses = 0;  // passes whose casters had not moved, so the shadow map was kept
 };
 
 class Renderer {
@@ -89,6 +90,13 @@ class Renderer {
     GLuint vbo = 0;
     GLuint ebo = 0;
     GLsizei indexCount = 0;
+    // The coarse copy the shadow pass draws (see ShadowProxy).
+    GLuint shadowVao = 0;
+    GLuint shadowVbo = 0;
+    GLuint shadowEbo = 0;
+    GLsizei shadowIndexCount = 0;
+    glm::vec3 centre{0.0f};  // bounding sphere, for fitting the shadow map
+    float radius = 0.0f;
   };
   struct Texture {
     GLuint id = 0;
@@ -133,8 +141,10 @@ class Renderer {
   uint32_t NextId() { return nextId_++; }
 
   void DrawPass(const CameraPass& pass, const PassViewport& viewport);
-  void DrawShadowMap(const CameraPass& pass, const std::vector<Batch>& casters, glm::mat4& shadowMatrix);
-  void DrawBatch(const Batch& batch, GLenum mode = GL_TRIANGLES);
+  void DrawShadowMap(const CameraPass& pass, const std::vector<Batch>& casters, glm::mat4& shadowMatrix,
+                     float& texelWorld);
+  void DrawBatch(const Batch& batch, bool shadowProxy = false);
+  void ReleaseMesh(Mesh& mesh);
   void DrawOutlines(const CameraPass& pass, const PassViewport& viewport, const glm::mat4& viewProjection);
   void DrawOverlays(const CameraPass& pass);
   void DrawUi(const DrawList& list, const Letterbox& letterbox);
@@ -150,12 +160,14 @@ class Renderer {
   std::unordered_map<uint32_t, Target> targets_;
   TextureHandle sprites_[size_t(SpriteKind::Count)] = {};
 
-  ShaderProgram lit_, depth_, outline_, particle_, ui_;
+  ShaderProgram lit_, litShadowed_, depth_, outline_, particle_, ui_;
   GLuint instanceVbo_ = 0;
   GLuint particleVao_ = 0, particleCornerVbo_ = 0, particleVbo_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0;
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 1024;
+  // What the shadow map holds now; a pass whose casters and light match reuses it.
+  uint64_t shadowKey_ = 0;
   GLuint glyphTexture_ = 0;
   int glyphTextureHeight_ = 0;
   uint64_t glyphRevision_ = 0;

@@ -28,13 +28,13 @@ GLuint ShaderProgram::CompileStage(GLenum stage, const std::string& text, std::s
 
 ShaderProgram::ShaderProgram(const ShaderProgramSource& source, ShaderDialect dialect, engine::Log& log) {
   std::string error;
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, ShaderSource::Compose(dialect, ShaderStage::Vertex, source.vertex), error);
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, ShaderSource::StageText(source, dialect, ShaderStage::Vertex), error);
   if (!vs) {
     log.Error(std::string("shader '") + source.name + "' vertex stage: " + error);
     return;
   }
   GLuint fs =
-      CompileStage(GL_FRAGMENT_SHADER, ShaderSource::Compose(dialect, ShaderStage::Fragment, source.fragment), error);
+      CompileStage(GL_FRAGMENT_SHADER, ShaderSource::StageText(source, dialect, ShaderStage::Fragment), error);
   if (!fs) {
     glDeleteShader(vs);
     log.Error(std::string("shader '") + source.name + "' fragment stage: " + error);

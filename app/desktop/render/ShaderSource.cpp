@@ -53,6 +53,8 @@ void main() {
 }
 )";
 
+// TK_SHADOWS selects the shadowed variant: software GL runs both sides of a branch, so the
+// unshadowed variant must not carry the lookups at all.
 const char* const kLitFragment = R"(
 in vec3 vNormal;
 in vec4 vAlbedo;
@@ -61,37 +63,38 @@ in vec3 vHalf;
 in vec3 vShadow;
 uniform vec3 uKeyDirection;  // towards the light
 uniform vec3 uKeyColour;
-uniform float uShadowOn;
+#ifdef TK_SHADOWS
 uniform float uShadowStrength;
 uniform float uShadowFilter;  // in shadow-map uv
 uniform sampler2DShadow uShadowMap;
-out vec4 oColour;
 
 float KeyVisibility() {
   vec3 p = vShadow;
   if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Four bilinear comparisons on a rotated grid: sixteen texels, soft edges, cheap in software.
-  float r = uShadowFilter;
-  float s = texture(uShadowMap, vec3(p.xy + vec2(-1.0, 0.33) * r, p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(0.33, 1.0) * r, p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(1.0, -0.33) * r, p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(-0.33, -1.0) * r, p.z));
-  return s * 0.25;
+  // Two bilinear comparisons across a diagonal: eight texels, a soft edge, cheap in software.
+  vec2 r = vec2(uShadowFilter, -0.5 * uShadowFilter);
+  float s = texture(uShadowMap, vec3(p.xy + r, p.z));
+  s += texture(uShadowMap, vec3(p.xy - r, p.z));
+  return s * 0.5;
 }
+#endif
+out vec4 oColour;
 
 void main() {
   vec3 n = normalize(vNormal);
   float ndl = max(dot(n, uKeyDirection), 0.0);
   float visible = 1.0;
-  if (uShadowOn > 0.5 && ndl > 0.0) visible = mix(1.0, KeyVisibility(), uShadowStrength);
-  float spec = max(dot(n, vHalf), 0.0);
-  spec *= spec;
-  spec *= spec;
-  spec *= spec;
-  spec *= spec;
-  spec *= spec;  // ^32
-  spec *= 0.3 * step(0.001, ndl);
-  vec3 colour = vBase + uKeyColour * ((vAlbedo.rgb * ndl + spec) * visible);
+#ifdef TK_SHADOWS
+  visible = mix(1.0, KeyVisibility(), uShadowStrength);
+#endif
+  float highlight = max(dot(n, vHalf), 0.0);
+  highlight *= highlight;
+  highlight *= highlight;
+  highlight *= highlight;
+  highlight *= highlight;
+  highlight *= highlight;  // ^32 without pow()
+  highlight *= 0.3 * step(0.001, ndl);
+  vec3 colour = vBase + uKeyColour * ((vAlbedo.rgb * ndl + highlight) * visible);
   oColour = vec4(colour * vAlbedo.a, vAlbedo.a);
 }
 )";
@@ -219,11 +222,12 @@ void main() {
 )";
 
 const ShaderProgramSource kPrograms[] = {
-    {"lit", kLitVertex, kLitFragment},
-    {"depth", kDepthVertex, kDepthFragment},
-    {"outline", kOutlineVertex, kOutlineFragment},
-    {"particle", kParticleVertex, kParticleFragment},
-    {"ui", kUiVertex, kUiFragment},
+    {"lit", kLitVertex, kLitFragment, ""},
+    {"lit_shadowed", kLitVertex, kLitFragment, "#define TK_SHADOWS 1\n"},
+    {"depth", kDepthVertex, kDepthFragment, ""},
+    {"outline", kOutlineVertex, kOutlineFragment, ""},
+    {"particle", kParticleVertex, kParticleFragment, ""},
+    {"ui", kUiVertex, kUiFragment, ""},
 };
 
 }  // namespace
@@ -241,6 +245,13 @@ std::string ShaderSource::Prologue(ShaderDialect dialect, ShaderStage stage) {
 std::string ShaderSource::Compose(ShaderDialect dialect, ShaderStage stage, std::string_view body) {
   std::string out = Prologue(dialect, stage);
   out.append(body);
+  return out;
+}
+
+std::string ShaderSource::StageText(const ShaderProgramSource& program, ShaderDialect dialect, ShaderStage stage) {
+  std::string out = Prologue(dialect, stage);
+  if (program.defines) out.append(program.defines);
+  out.append(stage == ShaderStage::Vertex ? program.vertex : program.fragment);
   return out;
 }
 

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "app/desktop/render/PrimitiveMeshes.h"
+#include "app/desktop/render/ShadowProxy.h"
 #include "app/desktop/render/SpriteFactory.h"
 
 using namespace desktop;
@@ -18,6 +21,8 @@ struct MeshCase {
   const char* name;
   std::function<MeshData()> make;
 };
+
+void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.name; }
 
 class PrimitiveShapes : public ::testing::TestWithParam<MeshCase> {};
 
@@ -54,6 +59,50 @@ INSTANTIATE_TEST_SUITE_P(
                       MeshCase{"torus", [] { return PrimitiveMeshes::Torus(0.4f, 0.15f); }},
                       MeshCase{"floor", [] { return PrimitiveMeshes::Floor(4.0f, 3); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The shadow pass draws the proxy, so it must keep the caster's extent and its outward winding
+// (the pass culls front faces) while costing clearly fewer triangles.
+TEST(ShadowProxy, KeepsTheShapeWithFewerTriangles) {
+  struct Case {
+    const char* name;
+    MeshData mesh;
+    float ring;  // a torus's core radius: its inner wall faces the ring, not the centre
+  };
+  const Case cases[] = {{"rounded box", PrimitiveMeshes::RoundedBox({1.0f, 0.8f, 1.2f}, 0.22f), 0.0f},
+                        {"sphere", PrimitiveMeshes::Sphere(0.5f, 16, 32), 0.0f},
+                        {"torus", PrimitiveMeshes::Torus(0.4f, 0.15f, 32, 16), 0.4f}};
+  for (const Case& c : cases) {
+    const MeshData& m = c.mesh;
+    const ShadowProxyMesh proxy = ShadowProxy::Build(m.positions, m.indices);
+    EXPECT_LT(proxy.indices.size() * 3, m.indices.size() * 2) << c.name;
+    glm::vec3 lo(1e9f), hi(-1e9f), plo(1e9f), phi(-1e9f);
+    for (const glm::vec3& p : m.positions) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    for (const glm::vec3& p : proxy.positions) {
+      plo = glm::min(plo, p);
+      phi = glm::max(phi, p);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_GE(plo[axis], lo[axis] - 1e-5f) << c.name;
+      EXPECT_LE(phi[axis], hi[axis] + 1e-5f) << c.name;
+      EXPECT_GT(phi[axis] - plo[axis], 0.8f * (hi[axis] - lo[axis])) << c.name << " axis " << axis;
+    }
+    int outward = 0;
+    const int triangles = int(proxy.indices.size() / 3);
+    for (size_t i = 0; i < proxy.indices.size(); i += 3) {
+      const glm::vec3 a = proxy.positions[proxy.indices[i]], b = proxy.positions[proxy.indices[i + 1]],
+                      d = proxy.positions[proxy.indices[i + 2]];
+      const glm::vec3 centroid = (a + b + d) / 3.0f;
+      const glm::vec2 flat(centroid.x, centroid.z);
+      const glm::vec3 core =
+          c.ring > 0.0f ? glm::vec3(flat.x, 0.0f, flat.y) * (c.ring / glm::length(flat)) : glm::vec3(0.0f);
+      outward += glm::dot(glm::cross(b - a, d - a), centroid - core) > 0.0f;
+    }
+    EXPECT_GT(outward, triangles * 9 / 10) << c.name;
+  }
+}
 
 class SpriteKinds : public ::testing::TestWithParam<SpriteKind> {};
 

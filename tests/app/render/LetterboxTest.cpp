@@ -13,6 +13,8 @@ struct Shape {
   desktop::PixelRect viewport;  // top-left based
 };
 
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+
 class LetterboxShapes : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(LetterboxShapes, FitsTheCanvasAndMapsBothWays) {

@@ -1,4 +1,4 @@
-// A hidden 270 x 480 window (9:16, so the canvas fills it) and a renderer on it, for tests that
+// A hidden 270 x 480 window (9:16, so the canvas fills it; tests may ask for another size) and a renderer on it, for tests that
 // draw and read pixels back. Without a display it runs on SDL's offscreen driver (Mesa software
 // GL); a test is skipped only when no GL context can be made at all.
 #pragma once
@@ -31,14 +31,14 @@ class RenderFixture : public ::testing::Test {
   static constexpr int kWidth = 270;
   static constexpr int kHeight = 480;
 
-  explicit RenderFixture(bool gles = false) : gles_(gles) {}
+  explicit RenderFixture(bool gles = false, glm::ivec2 size = {kWidth, kHeight}) : gles_(gles), size_(size) {}
 
   void SetUp() override {
     log_.SetStderr(false);
     log_.SetCapture(true);
     desktop::WindowConfig config;
-    config.width = kWidth;
-    config.height = kHeight;
+    config.width = size_.x;
+    config.height = size_.y;
     config.hidden = true;
     config.vsync = false;
     config.gles = gles_;
@@ -70,6 +70,7 @@ class RenderFixture : public ::testing::Test {
 
  private:
   bool gles_;
+  glm::ivec2 size_;
 };
 
 // Each channel within `tolerance` of `expected` (0..1).

@@ -38,6 +38,31 @@ TEST_F(Renderer, WindowFrameClearsToTheClearColour) {
   }
 }
 
+class SquareWindow : public rendertest::RenderFixture {
+ protected:
+  SquareWindow() : RenderFixture(false, {480, 480}) {}
+};
+
+TEST_F(SquareWindow, GetsBarsBesideACentredCanvas) {
+  const Letterbox box = window_->GetLetterbox();
+  ASSERT_EQ(box.DrawableSize(), glm::ivec2(480, 480));
+  DrawList list;
+  list.barColour = {1.0f, 0.0f, 1.0f, 1.0f};
+  list.AddCamera() = FrontCamera();
+  UiImage corner;
+  corner.rect = {0.0f, 0.0f, 100.0f, 100.0f};
+  corner.colour = {0.0f, 1.0f, 0.0f, 1.0f};
+  list.AddImage(corner);
+  const Image frame = Draw(list);
+  const PixelRect vp = box.Viewport();  // 270 wide, centred
+  EXPECT_EQ(vp.width, 270);
+  EXPECT_TRUE(ColourNear(frame.At(vp.x - 5, 240), {1.0f, 0.0f, 1.0f}, 1)) << "left bar";
+  EXPECT_TRUE(ColourNear(frame.At(vp.x + vp.width + 5, 240), {1.0f, 0.0f, 1.0f}, 1)) << "right bar";
+  EXPECT_TRUE(ColourNear(frame.At(240, 240), kBackground, 1)) << "camera inside the canvas only";
+  EXPECT_TRUE(ColourNear(frame.At(vp.x + 5, 5), {0.0f, 1.0f, 0.0f}, 1)) << "canvas origin at its top-left";
+  EXPECT_TRUE(ColourNear(frame.At(vp.x - 5, 5), {1.0f, 0.0f, 1.0f}, 1)) << "UI clipped to the canvas";
+}
+
 TEST_F(Renderer, LitInstanceCoversTheCentreWithItsShadedColour) {
   MeshData box = PrimitiveMeshes::Box({1.0f, 1.0f, 1.0f});
   PrimitiveMeshes::Paint(box, {1.0f, 0.5f, 1.0f, 1.0f});
@@ -124,6 +149,8 @@ struct FillCase {
   float amount;
   bool topLeft, topRight, bottomLeft, bottomRight;
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class RendererFill : public rendertest::RenderFixture, public ::testing::WithParamInterface<FillCase> {};
 

@@ -36,8 +36,7 @@ TEST(ShaderSource, EveryProgramCompilesAsGlsl330AndGlslEs300) {
         const bool es = dialect == ShaderDialect::Gles30;
         const std::filesystem::path file =
             dir / (std::string(program.name) + (es ? ".es" : ".gl") + (stage == ShaderStage::Vertex ? ".vert" : ".frag"));
-        std::ofstream(file) << ShaderSource::Compose(dialect, stage,
-                                                     stage == ShaderStage::Vertex ? program.vertex : program.fragment);
+        std::ofstream(file) << ShaderSource::StageText(program, dialect, stage);
         const std::string command = glslang.string() + " " + file.string() + " > " + file.string() + ".log 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream logFile(file.string() + ".log");

@@ -30,6 +30,8 @@ struct AlignCase {
   float pixelsPerUnit;
 };
 
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
+
 class TextAlignment : public TextLayout, public ::testing::WithParamInterface<AlignCase> {};
 
 TEST_P(TextAlignment, PlacesTheInkInsideTheRectOnTheNamedSide) {

@@ -52,7 +52,9 @@ void GameManager::LaunchStars() {
   for (int n = 0; n < comboCounter; ++n) {
     SceneObject& star = GetScene().CreateObject("Star");
     star.AddComponent<engine::UIRect>().size = glm::vec2(kStarSize, kStarSize);
-    star.AddComponent<engine::Image>().sprite = starIcon;
+    auto& image = star.AddComponent<engine::Image>(starIcon);
+    image.colour = glm::vec4(1.f, 0.85f, 0.25f, 1.f);
+    image.raycastTarget = false;  // a star in flight never takes a tap meant for the level
     star.SetActive(false);
     starImage = star.Handle();
     listStar.push_back(star.Handle());

@@ -28,6 +28,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/desktop/render/PrimitiveMeshes.h"
+#include "app/desktop/render/BareDraw.h"
 #include "app/desktop/render/Renderer.h"
 #include "app/desktop/render/ShaderProgram.h"
 #include "app/desktop/window/Window.h"
@@ -73,27 +74,6 @@ std::vector<glm::mat4> MakeTransforms() {
   return out;
 }
 
-const char* const kBareVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModelViewProjection;
-uniform mat4 uModel;
-out vec3 vNormal;
-void main() {
-  vNormal = mat3(uModel) * aNormal;
-  gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-const char* const kBareFragment = R"(
-in vec3 vNormal;
-uniform vec3 uColour;
-out vec4 oColour;
-void main() {
-  oColour = vec4(uColour * (0.4 + 0.6 * max(normalize(vNormal).y, 0.0)), 1.0);
-}
-)";
-
 struct Bench {
   engine::Log log;
   std::unique_ptr<Window> window;
@@ -101,12 +81,8 @@ struct Bench {
   std::unique_ptr<Renderer> renderer, movingRenderer;
   DrawList list, movingList;
   // Bare path.
-  ShaderProgram bare;
-  struct BareMesh {
-    GLuint vao = 0, vbo = 0, ebo = 0;
-    GLsizei count = 0;
-  };
-  std::vector<BareMesh> bareMeshes;
+  std::unique_ptr<BareDraw> bare;
+  std::vector<BareInstance> bareInstances;
   std::vector<int> meshOf;  // per instance, floor last
   std::vector<glm::mat4> models;
   std::vector<glm::vec3> colours;
@@ -215,57 +191,16 @@ bool Setup() {
   return SetupBare();
 }
 
-// The bare path: the same vertex data in plain buffers.
+// The bare path: the same vertex data drawn with one plain shader.
 bool SetupBare() {
-  g->bare = ShaderProgram({"bare", kBareVertex, kBareFragment, ""}, g->renderer->Dialect(), g->log);
-  if (!g->bare.Valid()) return false;
-  for (const MeshData& m : AllMeshes()) {
-    Bench::BareMesh b;
-    std::vector<float> interleaved;
-    for (size_t i = 0; i < m.positions.size(); ++i) {
-      interleaved.insert(interleaved.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z, m.normals[i].x,
-                                             m.normals[i].y, m.normals[i].z});
-    }
-    glGenVertexArrays(1, &b.vao);
-    glGenBuffers(1, &b.vbo);
-    glGenBuffers(1, &b.ebo);
-    glBindVertexArray(b.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(12));
-    b.count = GLsizei(m.indices.size());
-    g->bareMeshes.push_back(b);
-  }
-  glBindVertexArray(0);
+  g->bare = BareDraw::Create(g->renderer->Dialect(), g->log);
+  if (!g->bare) return false;
+  for (const MeshData& m : AllMeshes()) g->bare->AddMesh(m.positions, m.normals, m.indices);
+  for (size_t i = 0; i < g->models.size(); ++i) g->bareInstances.push_back({g->meshOf[i], g->models[i], g->colours[i]});
   return true;
 }
 
-void DrawBare() {
-  const Letterbox box = g->window->GetLetterbox();
-  const PixelRect vp = box.GlViewport();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(vp.x, vp.y, vp.width, vp.height);
-  glClearColor(0.3f, 0.55f, 0.75f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  g->bare.Use();
-  for (size_t i = 0; i < g->models.size(); ++i) {
-    const Bench::BareMesh& m = g->bareMeshes[size_t(g->meshOf[i])];
-    g->bare.Set("uModelViewProjection", g->viewProjection * g->models[i]);
-    g->bare.Set("uModel", g->models[i]);
-    g->bare.Set("uColour", g->colours[i]);
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-  }
-  glBindVertexArray(0);
-}
+void DrawBare() { g->bare->Draw(g->window->GetLetterbox(), g->viewProjection, g->bareInstances); }
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0.0;

@@ -175,14 +175,12 @@ void SceneDrawer::AddWorld(engine::Engine& engine, DrawList& list) {
   std::vector<const engine::Camera*> cameras;
   std::vector<const engine::MeshRenderer*> meshes;
   std::vector<const engine::ParticleEmitter*> emitters;
-  for (const auto& o : scene.Objects()) {
-    if (o->IsTemplate() || !o->ActiveInHierarchy()) continue;
-    for (const auto& c : o->Components()) {
-      if (!c->IsActiveAndEnabled()) continue;
-      if (auto* camera = dynamic_cast<const engine::Camera*>(c.get())) cameras.push_back(camera);
-      else if (auto* mesh = dynamic_cast<const engine::MeshRenderer*>(c.get())) meshes.push_back(mesh);
-      else if (auto* emitter = dynamic_cast<const engine::ParticleEmitter*>(c.get())) emitters.push_back(emitter);
-    }
+  // Live components only: templates never had their creation call, so they are not in this list.
+  for (const engine::Component* c : scene.CreationOrder()) {
+    if (!c->IsActiveAndEnabled()) continue;
+    if (auto* camera = dynamic_cast<const engine::Camera*>(c)) cameras.push_back(camera);
+    else if (auto* mesh = dynamic_cast<const engine::MeshRenderer*>(c)) meshes.push_back(mesh);
+    else if (auto* emitter = dynamic_cast<const engine::ParticleEmitter*>(c)) emitters.push_back(emitter);
   }
   // Cameras that draw into textures go first, so the window's camera can show their pictures.
   std::stable_partition(cameras.begin(), cameras.end(), [](const engine::Camera* c) { return c->targetTexture != nullptr; });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/desktop/game/DesktopGame.h"
+#include "app/desktop/game/FrameBench.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -22,6 +23,8 @@ void PrintHelp() {
       "  --frames N           run N frames of exactly 1/60 s, then exit\n"
       "  --events FILE        scripted clicks and keys (see app/desktop/game/EventScript.h)\n"
       "  --state FILE         write a small JSON of the game's state at exit\n"
+      "  --bench              time the play scene's frame against a bare draw of its meshes (720x1280\n"
+      "                       unless --window says otherwise), print the medians and exit\n"
       "Keys: Esc pauses, F11 fullscreen. With no display the offscreen video driver is used, and with\n"
       "no sound device the game runs silently.");
 }
@@ -34,6 +37,8 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   desktop::DesktopOptions options;
   engine::Log log;
+  bool bench = false;
+  bool sized = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -43,6 +48,9 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
+      continue;
+    } else if (arg == "--bench") {
+      bench = true;
       continue;
     }
     v = value();
@@ -59,6 +67,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "trinket: --window wants WxH, for example 540x960\n");
         return 2;
       }
+      sized = true;
     } else if (arg == "--screenshot") {
       options.screenshot = v;
     } else if (arg == "--frames") {
@@ -75,6 +84,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (bench) return desktop::RunFrameBench(sized ? options.width : 720, sized ? options.height : 1280);
   if (options.screenshot && options.frames <= 0) {
     std::fprintf(stderr, "trinket: --screenshot needs --frames N\n");
     return 2;

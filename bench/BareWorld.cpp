@@ -116,9 +116,15 @@ int BareWorld::Add(const engine::BodyDesc& d) {
 void BareWorld::SetMotion(int index, glm::vec3 linearVelocity, glm::vec3 angularVelocity, bool asleep) {
   if (index < 0 || index >= static_cast<int>(bodies_.size()) || !bodies_[index].dynamic) return;
   btRigidBody& body = *bodies_[index].body;
-  body.setLinearVelocity(ToBt(linearVelocity));
-  body.setAngularVelocity(ToBt(angularVelocity));
-  if (asleep) body.forceActivationState(ISLAND_SLEEPING);
+  if (asleep) {
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.forceActivationState(ISLAND_SLEEPING);
+  } else {
+    body.setLinearVelocity(ToBt(linearVelocity));
+    body.setAngularVelocity(ToBt(angularVelocity));
+    body.activate(true);
+  }
 }
 
 void BareWorld::Step(float dt) { world_->stepSimulation(dt, 0, dt); }
@@ -131,6 +137,8 @@ int BareWorld::Asleep() const {
   return static_cast<int>(std::count_if(bodies_.begin(), bodies_.end(),
                                         [](const Body& b) { return b.dynamic && !b.body->isActive(); }));
 }
+
+int BareWorld::ContactManifolds() const { return dispatcher_->getNumManifolds(); }
 
 std::vector<float> BareWorld::Positions() const {
   std::vector<float> out;

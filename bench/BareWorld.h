@@ -31,13 +31,17 @@ class BareWorld {
   // Box and convex hull shapes only (all the benchmarks use); a body out of the world is skipped.
   // Returns the body's index for SetMotion, or -1 when skipped.
   int Add(const engine::BodyDesc& desc);
-  // Gives a dynamic body the motion of a body in a running world, so a copy carries on from there.
+  // Gives a dynamic body the motion of a body in a running world, so a copy carries on from there;
+  // an asleep body is put to sleep at rest.
   void SetMotion(int index, glm::vec3 linearVelocity, glm::vec3 angularVelocity, bool asleep);
 
   void Step(float dt);
 
   int DynamicCount() const;
   int Asleep() const;
+  // Contact manifolds Bullet keeps: one per pair of overlapping bounds it has examined, kept
+  // while the pair sleeps.
+  int ContactManifolds() const;
   // x, y, z of every dynamic body, in the order they were added.
   std::vector<float> Positions() const;
 

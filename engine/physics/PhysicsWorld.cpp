@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include <btBulletDynamicsCommon.h>
@@ -81,6 +82,22 @@ glm::vec3 HullHalfExtents(const std::vector<glm::vec3>& points) {
 // changes; the others take Bullet's local scaling.
 bool BakesScale(ShapeType type) { return type == ShapeType::Sphere || type == ShapeType::Capsule; }
 
+// Only the hull's corners, for cheaper support queries. Working them out is the costly part of
+// adding a body, and a level adds three copies of each hull at every start: remember them.
+const std::vector<btVector3>& HullCorners(const std::vector<glm::vec3>& points) {
+  static std::map<std::vector<float>, std::vector<btVector3>> known;
+  std::vector<float> key;
+  key.reserve(points.size() * 3);
+  for (const glm::vec3& p : points) key.insert(key.end(), {p.x, p.y, p.z});
+  auto it = known.find(key);
+  if (it != known.end()) return it->second;
+  btConvexHullShape hull;
+  for (const glm::vec3& p : points) hull.addPoint(ToBt(p), false);
+  hull.optimizeConvexHull();
+  std::vector<btVector3> corners(hull.getUnscaledPoints(), hull.getUnscaledPoints() + hull.getNumPoints());
+  return known.emplace(std::move(key), std::move(corners)).first->second;
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc, glm::vec3 scale) {
   switch (desc.type) {
     case ShapeType::Sphere:
@@ -95,9 +112,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc, glm::vec3 sca
           btVector3(desc.halfExtents.x, desc.halfExtents.y, desc.halfExtents.x));
     case ShapeType::ConvexHull: {
       auto hull = std::make_unique<btConvexHullShape>();
-      for (const glm::vec3& p : desc.points) hull->addPoint(ToBt(p), false);
+      for (const btVector3& p : HullCorners(desc.points)) hull->addPoint(p, false);
       hull->recalcLocalAabb();
-      hull->optimizeConvexHull();  // keep only the hull's corners: cheaper support queries
       return hull;
     }
     case ShapeType::Box:

@@ -9,7 +9,7 @@ SpriteKind SpriteForName(std::string_view name) {
       {"panel", SpriteKind::RoundedPanel}, {"circle", SpriteKind::Circle},        {"ring", SpriteKind::Ring},
       {"star", SpriteKind::Star},          {"coin", SpriteKind::Coin},            {"icon_pause", SpriteKind::Pause},
       {"icon_pencil", SpriteKind::Pencil}, {"icon_eraser", SpriteKind::Eraser},   {"icon_clock", SpriteKind::Clock},
-      {"icon_shuffle", SpriteKind::Shuffle}, {"lock", SpriteKind::Ring},          {"sound_on", SpriteKind::Circle},
+      {"icon_shuffle", SpriteKind::Shuffle}, {"lock", SpriteKind::Lock},          {"sound_on", SpriteKind::Circle},
       {"sound_off", SpriteKind::Ring},     {"music_on", SpriteKind::Circle},      {"music_off", SpriteKind::Ring},
   };
   for (const auto& [known, kind] : kNames)

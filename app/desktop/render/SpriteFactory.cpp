@@ -146,6 +146,19 @@ Image MakePause() {
   return img;
 }
 
+Image MakeLock() {
+  Image img = Blank(128, 128);
+  Paint(img, [](vec2 p) {
+    const float shackle = std::max(std::abs(Circle(p, vec2(64.0f, 54.0f), 24.0f)) - 7.0f, p.y - 62.0f);
+    const float body = RoundedBox(p, vec2(64.0f, 84.0f), vec2(38.0f, 28.0f), 8.0f);
+    return std::min(shackle, body);
+  }, kWhite);
+  Erase(img, [](vec2 p) {
+    return std::min(Circle(p, vec2(64.0f, 78.0f), 7.0f), Segment(p, vec2(64.0f, 78.0f), vec2(64.0f, 94.0f), 3.5f));
+  });
+  return img;
+}
+
 Image MakePencil() {
   Image img = Blank(128, 128);
   const vec2 c(64.0f);
@@ -343,6 +356,7 @@ Image SpriteFactory::Make(SpriteKind kind) {
     case SpriteKind::Shuffle: return MakeShuffle();
     case SpriteKind::Coin: return MakeCoin();
     case SpriteKind::Frost: return MakeFrost();
+    case SpriteKind::Lock: return MakeLock();
     case SpriteKind::Count: break;
   }
   return Image(4, 4, {255, 255, 255, 255});
@@ -353,7 +367,7 @@ float SpriteFactory::SliceBorder(SpriteKind kind) { return kind == SpriteKind::R
 std::string_view SpriteFactory::Name(SpriteKind kind) {
   static constexpr std::array<std::string_view, size_t(SpriteKind::Count)> kNames = {
       "white", "rounded-panel", "circle", "ring", "star", "soft-dot", "spark",
-      "pause", "pencil", "eraser", "clock", "shuffle", "coin", "frost"};
+      "pause", "pencil", "eraser", "clock", "shuffle", "coin", "frost", "lock"};
   const auto i = size_t(kind);
   return i < kNames.size() ? kNames[i] : "unknown";
 }

@@ -24,6 +24,7 @@ enum class SpriteKind {
   Shuffle,
   Coin,
   Frost,  // full-screen overlay: icy edges, clear middle
+  Lock,   // a padlock, for locked buttons
   Count,
 };
 

@@ -41,12 +41,11 @@ void PhysicsSystem::Step() {
   world_.Step(kFixedStep);
   for (Record& r : records_) {
     SceneObject* object = r.object.Get();
-    if (!object || !world_.IsInWorld(r.body) || world_.IsKinematic(r.body) || world_.Mass(r.body) <= 0.f ||
-        world_.IsSleeping(r.body))
-      continue;
-    const BodyTransform t = world_.GetTransform(r.body);
-    object->SetPosition(t.position);
-    object->SetRotation(t.rotation);
+    if (!object) continue;
+    const std::optional<BodyTransform> t = world_.MovingTransform(r.body);
+    if (!t) continue;
+    object->SetPosition(t->position);
+    object->SetRotation(t->rotation);
     r.seenVersion = object->TransformVersion();
   }
 }

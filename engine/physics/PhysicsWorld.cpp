@@ -605,6 +605,13 @@ bool PhysicsWorld::IsSleeping(BodyId id) const {
   return !slot->IsDynamic() || !slot->body->isActive();
 }
 
+std::optional<BodyTransform> PhysicsWorld::MovingTransform(BodyId id) const {
+  const Slot* slot = Find(id);
+  if (!slot || !slot->inWorld || !slot->IsDynamic() || !slot->body->isActive()) return std::nullopt;
+  const btTransform& t = slot->body->getWorldTransform();
+  return BodyTransform{ToGlm(t.getOrigin()), ToGlm(t.getRotation())};
+}
+
 void PhysicsWorld::Wake(BodyId id) {
   Slot* slot = Find(id);
   if (slot && slot->IsDynamic()) slot->body->activate(true);

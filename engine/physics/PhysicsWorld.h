@@ -95,6 +95,8 @@ class PhysicsWorld {
   glm::vec3 AngularVelocity(BodyId id) const;
   float Mass(BodyId id) const;  // 0 for static bodies; the dynamic mass for kinematic ones
   bool IsSleeping(BodyId id) const;
+  // The pose of a body that physics is moving now (dynamic, in the world, awake), else nothing.
+  std::optional<BodyTransform> MovingTransform(BodyId id) const;
   void Wake(BodyId id);
   std::uint64_t User(BodyId id) const;
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -567,16 +568,26 @@ void Renderer::DrawPass(const CameraPass& pass, const PassViewport& vp) {
   struct Entry {
     const Instance* instance;
     float distance;  // along the view axis
+    float batchDistance;  // of the nearest instance with the same mesh
   };
   std::vector<Entry> opaque, transparent;
   for (const Instance& inst : pass.instances) {
     if (!inst.mesh.Valid() || inst.alpha <= 0.0f) continue;
     MeshOf(inst.mesh);  // checks the handle before anything is drawn
     const float distance = -(pass.view * inst.model[3]).z;
-    (inst.alpha >= 1.0f ? opaque : transparent).push_back({&inst, distance});
+    (inst.alpha >= 1.0f ? opaque : transparent).push_back({&inst, distance, distance});
   }
+  // Batches go nearest first (by their nearest instance), so the depth test turns away most of
+  // what lies behind: software GL pays for every shaded pixel.
+  std::unordered_map<uint32_t, float> nearest;
+  for (const Entry& e : opaque) {
+    auto [it, fresh] = nearest.try_emplace(e.instance->mesh.id, e.distance);
+    if (!fresh) it->second = std::min(it->second, e.distance);
+  }
+  for (Entry& e : opaque) e.batchDistance = nearest[e.instance->mesh.id];
   std::sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
     if (a.instance->castsShadow != b.instance->castsShadow) return a.instance->castsShadow;
+    if (a.batchDistance != b.batchDistance) return a.batchDistance < b.batchDistance;
     if (a.instance->mesh.id != b.instance->mesh.id) return a.instance->mesh.id < b.instance->mesh.id;
     return a.distance < b.distance;
   });

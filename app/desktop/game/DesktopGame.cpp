@@ -153,7 +153,10 @@ void Loop::Inject(long frame) {
     if (e.kind != ScriptedEvent::Kind::ClickPoint) {
       glm::vec2 canvas;
       if (!CanvasPointOf(e, canvas)) {
-        engine_.GetLog().Error("events: frame " + std::to_string(frame) + ": nothing to click for '" + e.name + "'");
+        const std::string what = e.kind == ScriptedEvent::Kind::TapObject
+                                     ? "no object in play at index " + std::to_string(e.index)
+                                     : "no active button bound to '" + e.name + "'";
+        engine_.GetLog().Error("events: frame " + std::to_string(frame) + ": nothing to click: " + what);
         continue;
       }
       point = window_.CanvasToWindow(canvas);

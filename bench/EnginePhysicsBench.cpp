@@ -19,7 +19,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "bench/BareWorld.h"
+#include "bench/BareHeap.h"
 #include "bench/PhysicsHeap.h"
 #include "bench/Timing.h"
 #include "engine/core/Engine.h"
@@ -27,6 +27,8 @@
 #include "engine/physics/RigidBody.h"
 
 namespace {
+
+using bench::BareHeap;
 
 constexpr int kDrops = 10;
 constexpr double kGoalRatio = 1.3;
@@ -104,16 +106,6 @@ struct EngineHeap {
     for (const StaysInArena* w : watchers) n += w->framesOutside;
     return n;
   }
-};
-
-struct BareHeap {
-  bench::BareWorld world;
-  explicit BareHeap(const std::vector<heap::HeapBody>& bodies) {
-    for (const engine::BodyDesc& d : heap::Descs(bodies)) world.Add(d);
-  }
-  void Step(float dt) { world.Step(dt); }
-  std::vector<float> Positions() { return world.Positions(); }
-  int Asleep() { return world.Asleep(); }
 };
 
 bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {

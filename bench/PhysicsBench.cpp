@@ -12,13 +12,15 @@
 #include <memory>
 #include <vector>
 
-#include "bench/BareWorld.h"
+#include "bench/BareHeap.h"
 #include "bench/PhysicsHeap.h"
 #include "bench/Timing.h"
 #include "engine/physics/BodyDesc.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {
+
+using bench::BareHeap;
 
 std::vector<engine::BodyId> AddHeapTo(engine::PhysicsWorld& world, const std::vector<heap::HeapBody>& bodies) {
   std::vector<engine::BodyId> ids;
@@ -28,17 +30,6 @@ std::vector<engine::BodyId> AddHeapTo(engine::PhysicsWorld& world, const std::ve
   }
   return ids;
 }
-
-// The same heap in a Bullet world set up by hand.
-struct BareHeap {
-  bench::BareWorld world;
-  explicit BareHeap(const std::vector<heap::HeapBody>& bodies) {
-    for (const engine::BodyDesc& d : heap::Descs(bodies)) world.Add(d);
-  }
-  void Step(float dt) { world.Step(dt); }
-  int Asleep() const { return world.Asleep(); }
-  std::vector<float> Positions() const { return world.Positions(); }
-};
 
 struct Result {
   std::vector<double> stepMicros;

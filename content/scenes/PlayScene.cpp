@@ -151,13 +151,16 @@ void BuildPlayScene(engine::Scene& s) {
 
   BuildPlayArea(s);
 
+  // The highlight puts last frame's object back to rest size, so it steps before the bar does:
+  // a tapped object then shrinks into the bar in the frame of the tap.
+  s.CreateObject("OutlineSelection").AddComponent<OutlineSelection>();
+
   // Controllers, in the order their creation steps must run.
   SceneObject& gmObject = s.CreateObject("GameManager");
   GameManager& gm = gmObject.AddComponent<GameManager>();
   Sound sound = BuildSoundManager(s);
   SceneObject& menuObject = s.CreateObject("MenuManager");
   MenuManager& menu = menuObject.AddComponent<MenuManager>();
-  s.CreateObject("OutlineSelection").AddComponent<OutlineSelection>();
   const engine::Ref<GameManager> gmRef = engine::RefOf(gm);
   const engine::Ref<MenuManager> menuRef = engine::RefOf(menu);
 

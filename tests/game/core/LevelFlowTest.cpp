@@ -5,6 +5,7 @@
 #include "engine/core/Animator.h"
 #include "engine/ui/Text.h"
 #include "engine/view/Camera.h"
+#include "engine/view/Outline.h"
 #include "game/core/ItemId.h"
 #include "game/hud/Timer.h"
 #include "game/hud/ComboBarController.h"
@@ -188,6 +189,40 @@ TEST(LevelFlow, TapsAreRefusedWhilePausedAndATapOnAScreenNeverReachesTheLevelBeh
 }  // namespace
 
 namespace {
+
+TEST(LevelFlow, TheObjectUnderThePointerGrowsAndATapOnItShrinksItIntoTheBarAtOnce) {
+  GameHarness game;
+  game.StartLevel(0);
+  GameManager& gm = game.Gm();
+  const engine::Camera& camera = *engine::Camera::Main(game.Scene());
+  // The first object of the level that the pointer can reach where it is drawn.
+  engine::ObjectRef target;
+  glm::vec2 at(0.f);
+  for (const engine::ObjectRef& o : gm.itemsInCurrentLevel) {
+    const glm::vec3 vp = camera.WorldToViewport(o->Position());
+    at = glm::vec2(vp.x, 1.f - vp.y) * camera.PixelSize();
+    const engine::Ray ray = camera.ScreenPointToRay(at);
+    if (game.Engine().Physics().RayCast(ray.origin, ray.direction) == o) {
+      target = o;
+      break;
+    }
+  }
+  ASSERT_TRUE(target) << "some object lies open to the camera";
+  const bool letter = target->CompareTag("Letters");
+
+  game.Engine().GetInput().PushPointerMove(at);
+  game.Frames(2);  // the outline comes first, the enlargement a frame later
+  EXPECT_FLOAT_EQ(target->LocalScale().x, letter ? 0.55f : 0.75f);
+  ASSERT_NE(target->GetComponent<engine::Outline>(), nullptr);
+  EXPECT_TRUE(target->GetComponent<engine::Outline>()->Enabled());
+
+  game.Engine().GetInput().PushTap(at);
+  game.Frames(1);
+  ASSERT_EQ(gm.tileBar.size(), 1u);
+  EXPECT_EQ(gm.tileBar[0], target);
+  EXPECT_FLOAT_EQ(target->LocalScale().x, letter ? 0.2f : 0.4f) << "drawn at bar size from the frame of the tap";
+  EXPECT_FALSE(target->GetComponent<engine::Outline>()->Enabled());
+}
 
 TEST(LevelFlow, TheControllersAreCreatedInTheOrderTheirSetUpsNeed) {
   GameHarness game;

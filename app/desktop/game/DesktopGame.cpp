@@ -19,6 +19,7 @@
 #include "engine/view/Camera.h"
 #include "game/core/GameManager.h"
 #include "game/core/ItemId.h"
+#include "game/screens/MenuManager.h"
 
 namespace desktop {
 namespace {
@@ -40,6 +41,7 @@ class Loop {
   void Pointer(glm::vec2 windowPoint, int kind);
   void Inject(long frame);
   bool CanvasPointOf(const ScriptedEvent& e, glm::vec2& canvas);
+  bool ButtonCentre(const std::string& operation, glm::vec2& canvas);
   void PushClick(glm::vec2 windowPoint);
   void WriteState();
 
@@ -75,9 +77,10 @@ void Loop::HandleEvent(const SDL_Event& event) {
       if (event.key.keysym.sym == SDLK_F11) {
         window_.ToggleFullscreen();
       } else if (event.key.keysym.sym == SDLK_ESCAPE && engine_.HasScene()) {
-        // Esc does what the on-screen pause button does, when there is one.
-        const auto pause = engine::Button::FindBound(engine_.CurrentScene(), "PauseGame");
-        if (!pause.empty()) engine_.GetInput().PushClickOn(pause.front());
+        // Esc clicks the on-screen pause button where it stands, so a popup that covers it
+        // takes the click, as it would take the mouse's.
+        glm::vec2 canvas;
+        if (ButtonCentre("PauseGame", canvas)) PushClick(window_.CanvasToWindow(canvas));
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -103,18 +106,21 @@ void Loop::HandleEvent(const SDL_Event& event) {
   }
 }
 
+bool Loop::ButtonCentre(const std::string& operation, glm::vec2& canvas) {
+  if (!engine_.HasScene()) return false;
+  const auto buttons = engine::Button::FindBound(engine_.CurrentScene(), operation);
+  if (buttons.empty()) return false;
+  const auto* rect = buttons.front()->Object().GetComponent<engine::UIRect>();
+  if (!rect) return false;
+  const glm::vec2 c = rect->CanvasRect().Center();
+  canvas = glm::vec2(c.x, kCanvasHeight - c.y);
+  return true;
+}
+
 bool Loop::CanvasPointOf(const ScriptedEvent& e, glm::vec2& canvas) {
   if (!engine_.HasScene()) return false;
   engine::Scene& scene = engine_.CurrentScene();
-  if (e.kind == ScriptedEvent::Kind::ClickButton) {
-    const auto buttons = engine::Button::FindBound(scene, e.name);
-    if (buttons.empty()) return false;
-    const auto* rect = buttons.front()->Object().GetComponent<engine::UIRect>();
-    if (!rect) return false;
-    const glm::vec2 c = rect->CanvasRect().Center();
-    canvas = glm::vec2(c.x, kCanvasHeight - c.y);
-    return true;
-  }
+  if (e.kind == ScriptedEvent::Kind::ClickButton) return ButtonCentre(e.name, canvas);
   GameManager* gm = GameManager::instance.Get();
   const engine::Camera* camera = engine::Camera::Main(scene);
   if (!gm || !camera || e.index < 0 || static_cast<size_t>(e.index) >= gm->itemsInCurrentLevel.size()) return false;
@@ -169,11 +175,13 @@ void Loop::WriteState() {
   if (!options_.stateFile) return;
   nlohmann::ordered_json state;
   state["scene"] = engine_.HasScene() ? engine_.CurrentScene().Name() : "";
+  state["gameIsPause"] = MenuManager::gameIsPause;
   if (GameManager* gm = GameManager::instance.Get()) {
     nlohmann::json bar = nlohmann::json::array();
     for (const auto& o : gm->tileBar) bar.push_back(KindOf(o));
     state["tileBar"] = bar;
     state["inPlay"] = gm->itemsInCurrentLevel.size();
+    state["gameOver"] = gm->gameOver;
     // Where bar slot 0 stands in the window, so a test can look at it in a screenshot.
     if (gm->targetBar && gm->targetBar->ChildCount() > 0)
       if (const engine::Camera* camera = engine::Camera::Main(engine_.CurrentScene())) {

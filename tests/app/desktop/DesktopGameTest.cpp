@@ -107,6 +107,34 @@ TEST(DesktopGame, AClickOnAnObjectSendsItToTheBar) {
   EXPECT_GT(PatchDifference(a, b, x, y, 10), 20.0) << "the first bar slot shows the object at (" << x << ", " << y << ")";
 }
 
+// Esc is the pause button's key: it pauses a level in play, and does nothing while the lose
+// popup covers the button (a pause there would hide the popup and leave no way on).
+TEST(DesktopGame, EscPausesPlayButNotThroughThePopupOverThePauseButton) {
+  const fs::path dir = Scratch("esc");
+  auto stateAfter = [&](const std::string& name, const std::string& events) {
+    fs::create_directories(dir / name / "data");
+    std::ofstream(dir / name / "data" / "settings.json") << R"({"SavedLevel": 30})";
+    const GameRun run = RunGame(dir / name, "30 click-button PlayButton\n" + events,
+                                "--frames 700 --state '" + (dir / name / "state.json").string() + "'");
+    if (NoGl(run)) return nlohmann::json();
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    std::ifstream in(dir / name / "state.json");
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  const nlohmann::json playing = stateAfter("playing", "200 key Escape\n");
+  if (playing.is_null()) GTEST_SKIP() << "no GL context could be made here";
+  EXPECT_EQ(playing["gameIsPause"], true);
+  EXPECT_EQ(playing["gameOver"], false);
+
+  // Seven kinds into the bar: each tap takes the first of the next kind's three.
+  std::string fill;
+  for (int i = 0; i < 7; ++i) fill += std::to_string(200 + 30 * i) + " tap-object " + std::to_string(2 * i) + "\n";
+  const nlohmann::json lost = stateAfter("lost", fill + "600 key Escape\n");
+  EXPECT_EQ(lost["tileBar"].size(), 7u);
+  EXPECT_EQ(lost["gameOver"], true);
+  EXPECT_EQ(lost["gameIsPause"], false) << "the popup took the click";
+}
+
 // The main menu has no physics in it: the same frame every run on one machine's software GL.
 TEST(DesktopGame, TheMainMenuMatchesItsGoldenImage) {
   const fs::path dir = Scratch("golden");

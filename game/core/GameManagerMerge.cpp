@@ -103,10 +103,17 @@ engine::Routine GameManager::MergeItemDelay() {
     StartRoutine(DelaySpawnStar());
   }
 
+  // A merged object leaves the in-play list if it is still on it (the pencil's collects are);
+  // otherwise one entry of its kind that is out of the heap does (an original the eraser hid).
+  // Never one still lying in the heap: a word with a repeated letter has three more of the kind.
   for (const ObjectRef& o : collectedList) {
-    const int kind = KindOf(o);
-    auto it = std::find_if(itemsInCurrentLevel.begin(), itemsInCurrentLevel.end(),
-                           [&](const ObjectRef& r) { return KindOf(r) == kind; });
+    auto it = std::find(itemsInCurrentLevel.begin(), itemsInCurrentLevel.end(), o);
+    if (it == itemsInCurrentLevel.end()) {
+      const int kind = KindOf(o);
+      it = std::find_if(itemsInCurrentLevel.begin(), itemsInCurrentLevel.end(), [&](const ObjectRef& r) {
+        return KindOf(r) == kind && !r->ActiveInHierarchy();
+      });
+    }
     if (it != itemsInCurrentLevel.end()) itemsInCurrentLevel.erase(it);
   }
   for (const ObjectRef& o : collectedList) {

@@ -41,6 +41,26 @@ TEST(LevelFlow, TheFirstLevelLaysOutItsWordAndDropsEveryKindThreeTimes) {
   EXPECT_TRUE(gm.EraserButton->Child(1).ActiveSelf());
 }
 
+TEST(LevelFlow, PowerupButtonsUnlockAtLevelsTwoFiveAndNine) {
+  struct Case {
+    int level;
+    bool eraser, clock, shuffle;
+  };
+  for (const Case c : {Case{1, false, false, false}, Case{2, true, false, false}, Case{4, true, false, false},
+                       Case{5, true, true, false}, Case{8, true, true, false}, Case{9, true, true, true},
+                       Case{30, true, true, true}}) {
+    GameHarness game;
+    game.StartLevel(c.level, 0.f);
+    GameManager& gm = game.Gm();
+    const std::pair<const engine::ObjectRef*, bool> buttons[] = {
+        {&gm.EraserButton, c.eraser}, {&gm.ClockButton, c.clock}, {&gm.ReverseButton, c.shuffle}};
+    for (const auto& [button, open] : buttons) {
+      EXPECT_EQ((*button)->Child(0).ActiveSelf(), open) << "level " << c.level << ", " << (*button)->Name();
+      EXPECT_EQ((*button)->Child(1).ActiveSelf(), !open) << "level " << c.level << ", " << (*button)->Name();
+    }
+  }
+}
+
 TEST(LevelFlow, FromSetUpToTheNextLevel) {
   GameHarness game;
   game.Settings().SetInt("TotalGold", 100);
@@ -222,6 +242,24 @@ TEST(LevelFlow, TheObjectUnderThePointerGrowsAndATapOnItShrinksItIntoTheBarAtOnc
   EXPECT_EQ(gm.tileBar[0], target);
   EXPECT_FLOAT_EQ(target->LocalScale().x, letter ? 0.2f : 0.4f) << "drawn at bar size from the frame of the tap";
   EXPECT_FALSE(target->GetComponent<engine::Outline>()->Enabled());
+}
+
+TEST(LevelFlow, AMergeOfARepeatedLetterLeavesItsOtherThreeInPlay) {
+  GameHarness game;
+  game.StartLevel(6);  // APPLE: six Ps
+  GameManager& gm = game.Gm();
+  constexpr int kP = 16;
+  auto listed = [&] {
+    return std::count_if(gm.itemsInCurrentLevel.begin(), gm.itemsInCurrentLevel.end(),
+                         [](const engine::ObjectRef& o) { return KindOf(o) == kP; });
+  };
+  ASSERT_EQ(listed(), 6);
+  for (int i = 0; i < 3; ++i) game.TapKind(kP);
+  EXPECT_EQ(listed(), 3);
+  game.Seconds(1.0);
+  EXPECT_TRUE(gm.tileBar.empty());
+  EXPECT_EQ(listed(), 3) << "the three still in the heap stay where the pencil and the shuffle look";
+  for (const engine::ObjectRef& o : gm.itemsInCurrentLevel) EXPECT_FALSE(Steered(o)) << "only heap objects are listed";
 }
 
 TEST(LevelFlow, TheControllersAreCreatedInTheOrderTheirSetUpsNeed) {

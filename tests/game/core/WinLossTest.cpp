@@ -60,6 +60,24 @@ TEST(WinLoss, ASeventhObjectThatCompletesATripleDoesNotLose) {
   EXPECT_EQ(gm.tileBar.size(), 4u);
 }
 
+TEST(WinLoss, ABarOverfilledWhileAMergeIsPendingLosesOnceTheMergeIsDone) {
+  GameHarness game;
+  game.StartLevel(6);  // eight kinds
+  GameManager& gm = game.Gm();
+  const std::vector<int> kinds = game.KindsInPlay();
+  ASSERT_GE(kinds.size(), 8u);
+  game.TapKind(kinds[0]);
+  game.TapKind(kinds[0]);
+  for (int i = 1; i <= 4; ++i) game.TapKind(kinds[static_cast<size_t>(i)]);
+  game.TapKind(kinds[0]);  // seven, with a triple pending
+  for (int i = 5; i <= 7; ++i) game.TapKind(kinds[static_cast<size_t>(i)]);
+  EXPECT_EQ(gm.tileBar.size(), 10u);
+  EXPECT_FALSE(gm.gameOver) << "no loss while the merge is pending";
+  game.Seconds(0.45);
+  EXPECT_EQ(gm.tileBar.size(), 7u);
+  EXPECT_TRUE(gm.gameOver) << "seven left and no triple among them";
+}
+
 TEST(WinLoss, RunningOutOfTimeLosesOnceOnLaterLevelsAndNeverOnTheFirst) {
   {
     GameHarness game;

@@ -49,6 +49,16 @@ std::optional<float> ToFloat(std::string_view s) {
   return v;
 }
 
+std::optional<double> ToReal(std::string_view s) {
+  double v = 0.0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// A day of frames: more is a typo, and would not fit the frame count.
+constexpr double kLongestWaitSeconds = 24.0 * 3600.0;
+
 ScriptCommand::Parsed Error(std::string message) { return {std::nullopt, std::move(message)}; }
 ScriptCommand::Parsed Done(ScriptCommand command) { return {std::move(command), {}}; }
 
@@ -130,10 +140,12 @@ ScriptCommand::Parsed ScriptCommand::Parse(std::string_view line) {
 
   if (word == "wait") {
     const std::string seconds(NextWord(rest));
-    const auto s = ToFloat(seconds);
-    if (!s || *s < 0.f || !rest.empty()) return Error("wait needs a number of seconds from 0: wait SECONDS");
+    // Read as a double: 0.6 as a float is a hair over 36 frames and would round up to 37.
+    const auto s = ToReal(seconds);
+    if (!s || *s < 0.0 || !rest.empty()) return Error("wait needs a number of seconds from 0: wait SECONDS");
+    if (*s > kLongestWaitSeconds) return Error("wait: at most 86400 seconds at a time");
     c.kind = Kind::Wait;
-    c.real = *s;
+    c.real = static_cast<float>(*s);
     c.number = FramesFor(*s);
     return Done(std::move(c));
   }

@@ -43,10 +43,16 @@ ScriptRunner::ExitCode ScriptRunner::RunLine(const std::string& line, int number
     case ScriptCommand::Kind::Expect: {
       const Json state = session_.State();
       const Json::json_pointer pointer(c.path);
-      if (!state.contains(pointer))
+      // An index too large for a number makes the lookup throw: that is no value there either.
+      const Json* found = nullptr;
+      try {
+        if (state.contains(pointer)) found = &state.at(pointer);
+      } catch (const Json::exception&) {
+      }
+      if (!found)
         return Fail(number, "expect " + c.path + " failed: expected " + c.value.dump() + ", but the state has no value there",
                     kExpectFailed);
-      const Json& actual = state.at(pointer);
+      const Json& actual = *found;
       if (!JsonMatch::Matches(c.value, actual))
         return Fail(number, "expect " + c.path + " failed: expected " + c.value.dump() + ", actual " + actual.dump(),
                     kExpectFailed);

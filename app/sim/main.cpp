@@ -1,5 +1,6 @@
 // trinket-sim: the game headless, in frames of exactly 1/60 s: scripted scenarios, state dumps
 // and an autoplay bot. See CommandLine::Help for the modes.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -37,8 +38,9 @@ int main(int argc, char** argv) {
 
   std::ifstream file;
   if (line.script != "-") {
-    file.open(line.script);
-    if (!file) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(line.script, ec)) file.open(line.script);
+    if (!file.is_open()) {
       std::cerr << "trinket-sim: cannot read script '" << line.script << "'" << std::endl;
       return sim::ScriptRunner::kScriptError;
     }

@@ -48,7 +48,10 @@ TEST(SimScript, WaitRoundsUpToWholeFrames) {
   const struct {
     const char* line;
     int frames;
-  } cases[] = {{"wait 0", 0}, {"wait 0.5", 30}, {"wait 1", 60}, {"wait 0.01", 1}, {"wait 0.7", 42}, {"wait 2.6", 156}};
+  } cases[] = {{"wait 0", 0}, {"wait 0.5", 30}, {"wait 1", 60}, {"wait 0.01", 1}, {"wait 0.7", 42}, {"wait 2.6", 156},
+               // Values whose nearest float lies a hair above a whole frame.
+               {"wait 0.6", 36}, {"wait 1.1", 66}, {"wait 1.2", 72}, {"wait 2.4", 144},
+               {"wait 86400", 5184000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     const auto parsed = ScriptCommand::Parse(c.line);
@@ -82,7 +85,7 @@ TEST(SimScript, RefusesMalformedLines) {
   for (const char* line : {"jump", "Boot", "boot now", "set", "set int", "set bool Key 1", "set int Key", "set int Key 1.5",
                            "set int Key 1 2", "set float Key abc", "set float Key nan", "press", "press A B", "tap",
                            "tap A", "tap 37 -1", "tap 37 x", "tap 37 1 2", "frames", "frames -1", "frames 1.5",
-                           "wait", "wait -1", "wait soon", "native", "dump now", "expect", "expect /gm",
+                           "wait", "wait -1", "wait soon", "wait 4e7", "wait 1e400", "native", "dump now", "expect", "expect /gm",
                            "expect gm 1", "expect /gm [1,", "expect /scene Play"}) {
     const auto parsed = ScriptCommand::Parse(line);
     EXPECT_FALSE(parsed.Ok()) << "accepted: " << line;

@@ -173,7 +173,16 @@ TEST(SimProcess, ScriptFilesAndBadCommandLines) {
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("fail.sim:2: expect /frame failed: expected 1, actual 0"), std::string::npos) << r.err;
 
+  {
+    std::ofstream(dir / "index.sim") << "boot\nexpect /settings/99999999999999999999 3\n";
+  }
+  SimProcess hugeIndex({"--script", (dir / "index.sim").string()});
+  const auto hi = hugeIndex.Finish();
+  EXPECT_EQ(hi.code, 1) << "an index past any number is no value, not a crash";
+  EXPECT_NE(hi.err.find("index.sim:2: expect"), std::string::npos) << hi.err;
+
   for (std::vector<std::string> args : {std::vector<std::string>{"--script", (dir / "missing.sim").string()},
+                                        std::vector<std::string>{"--script", dir.string()},
                                         std::vector<std::string>{"--autoplay"},
                                         std::vector<std::string>{"--script", "-", "--autoplay", "--levels", "1"},
                                         std::vector<std::string>{"--seed", "x", "--script", "-"},

@@ -6,6 +6,8 @@
 #include "content/scenes/GameScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIRaycaster.h"
+#include "engine/ui/UIRect.h"
 #include "game/GameStatics.h"
 #include "game/core/GameManager.h"
 
@@ -55,11 +57,31 @@ void SimSession::RunFrames(int count) {
 
 std::string SimSession::Press(const std::string& operation) {
   if (!booted_) return "press before boot: there is no scene yet";
-  const auto buttons = engine::Button::FindBound(engine_->CurrentScene(), operation);
-  if (buttons.empty()) return "no active button is bound to '" + operation + "' in scene '" + engine_->CurrentScene().Name() + "'";
-  engine_->GetInput().PushClickOn(buttons.front());
-  RunFrames(1);
-  return {};
+  engine::Scene& scene = engine_->CurrentScene();
+  const auto buttons = engine::Button::FindBound(scene, operation);
+  if (buttons.empty()) return "no active button is bound to '" + operation + "' in scene '" + scene.Name() + "'";
+  // A player reaches a button only where nothing drawn over it takes the pointer.
+  std::string cover;
+  for (const engine::Ref<engine::Button>& button : buttons) {
+    const engine::SceneObject* over = CoverOf(button->Object());
+    if (!over) {
+      engine_->GetInput().PushClickOn(button);
+      RunFrames(1);
+      return {};
+    }
+    if (cover.empty()) cover = over->Name();
+  }
+  return "the button bound to '" + operation + "' is covered by '" + cover + "'";
+}
+
+const engine::SceneObject* SimSession::CoverOf(const engine::SceneObject& element) const {
+  const auto* rect = element.GetComponent<engine::UIRect>();
+  if (!rect) return nullptr;
+  const engine::Graphic* top = engine::UIRaycaster::Topmost(engine_->CurrentScene(), rect->CanvasRect().Center());
+  if (!top) return nullptr;
+  for (const engine::SceneObject* o = &top->Object(); o; o = o->Parent())
+    if (o == &element) return nullptr;
+  return &top->Object();
 }
 
 std::string SimSession::Tap(int kind, int index) {

@@ -15,6 +15,7 @@
 
 namespace engine {
 class Engine;
+class SceneObject;
 }
 class GameManager;
 
@@ -56,6 +57,9 @@ class SimSession {
   Json TakeState();
 
  private:
+  // What a pointer at the centre of `element` lands on instead of it, or null when it reaches it.
+  const engine::SceneObject* CoverOf(const engine::SceneObject& element) const;
+
   std::unique_ptr<TempDataDir> tempDir_;  // outlives the engine, whose log file is in it
   std::unique_ptr<engine::Engine> engine_;
   StateDump dump_;

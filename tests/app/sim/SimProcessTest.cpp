@@ -151,6 +151,9 @@ TEST(SimProcess, ExitCodesNameTheLine) {
       {"boot\nframes many\n", 2, "<stdin>:2: script error"},
       {"boot\npress NoSuchOperation\n", 2, "<stdin>:2: script error: no active button is bound to 'NoSuchOperation'"},
       {"boot\npress NextLevel\n", 2, "<stdin>:2:"},
+      // The pause panel's shade lies over the powerup bar: a player cannot reach the pencil.
+      {"set int SavedLevel 9\nboot\npress PlayButton\nwait 1\npress PauseGame\nwait 1\npress PencilPowerup\n", 2,
+       "<stdin>:7: script error: the button bound to 'PencilPowerup' is covered by"},
       {"boot\npress PlayButton\ntap 999\n", 2, "<stdin>:3: script error: tap: no object of kind 999"},
       {"tap 37\n", 2, "<stdin>:1:"},
       {"boot\nnative SUCC\n", 2, "<stdin>:2: script error: native SUCC: the native SDK bridge does not exist yet"},

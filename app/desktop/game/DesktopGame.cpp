@@ -43,7 +43,7 @@ class Loop {
   bool CanvasPointOf(const ScriptedEvent& e, glm::vec2& canvas);
   bool ButtonCentre(const std::string& operation, glm::vec2& canvas);
   void PushClick(glm::vec2 windowPoint);
-  void WriteState();
+  bool WriteState();  // false when the file asked for could not be written
 
   const DesktopOptions& options_;
   engine::Engine& engine_;
@@ -171,8 +171,8 @@ void Loop::Inject(long frame) {
   }
 }
 
-void Loop::WriteState() {
-  if (!options_.stateFile) return;
+bool Loop::WriteState() {
+  if (!options_.stateFile) return true;
   nlohmann::ordered_json state;
   state["scene"] = engine_.HasScene() ? engine_.CurrentScene().Name() : "";
   state["gameIsPause"] = MenuManager::gameIsPause;
@@ -190,7 +190,11 @@ void Loop::WriteState() {
         state["barSlot0"] = {window.x, window.y};
       }
   }
-  std::ofstream(*options_.stateFile) << state.dump() << "\n";
+  std::ofstream out(*options_.stateFile);
+  out << state.dump() << "\n";
+  if (out.flush()) return true;
+  engine_.GetLog().Error("state: cannot write " + options_.stateFile->string());
+  return false;
 }
 
 int Loop::Run() {
@@ -220,8 +224,7 @@ int Loop::Run() {
     }
     window_.Present();
   }
-  WriteState();
-  return 0;
+  return WriteState() ? 0 : 1;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // trinket: the game in a window.
 #include <malloc.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +12,17 @@
 #include "engine/core/Log.h"
 
 namespace {
+
+// The whole text is one number in the type's range, no sign unless it may be negative.
+template <class T>
+bool WholeNumber(const std::string& text, T& out) {
+  T v{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return false;
+  out = v;
+  return true;
+}
+
 void PrintHelp() {
   std::puts(
       "usage: trinket [options]\n"
@@ -39,10 +52,12 @@ int main(int argc, char** argv) {
   engine::Log log;
   bool bench = false;
   bool sized = false;
+  auto refuse = [](const std::string& what) {
+    std::fprintf(stderr, "trinket: %s (--help lists the options)\n", what.c_str());
+    return 2;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    const char* v = nullptr;
     if (arg == "--help" || arg == "-h") {
       PrintHelp();
       return 0;
@@ -53,41 +68,36 @@ int main(int argc, char** argv) {
       bench = true;
       continue;
     }
-    v = value();
-    if (!v) {
-      std::fprintf(stderr, "trinket: %s needs a value\n", arg.c_str());
-      return 2;
-    }
+    static const char* const kWithValue[] = {"--data-dir", "--seed", "--window", "--screenshot", "--frames", "--events",
+                                             "--state"};
+    if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
+      return refuse("unknown option '" + arg + "'");
+    if (i + 1 >= argc) return refuse(arg + " needs a value");
+    const std::string v = argv[++i];
     if (arg == "--data-dir") {
       options.dataDir = v;
     } else if (arg == "--seed") {
-      options.seed = std::strtoull(v, nullptr, 10);
+      if (!WholeNumber(v, options.seed)) return refuse("--seed wants a whole number from 0, not '" + v + "'");
     } else if (arg == "--window") {
-      if (std::sscanf(v, "%dx%d", &options.width, &options.height) != 2 || options.width < 90 || options.height < 160) {
-        std::fprintf(stderr, "trinket: --window wants WxH, for example 540x960\n");
-        return 2;
-      }
+      const size_t x = v.find('x');
+      if (x == std::string::npos || !WholeNumber(v.substr(0, x), options.width) ||
+          !WholeNumber(v.substr(x + 1), options.height) || options.width < 90 || options.height < 160)
+        return refuse("--window wants WxH of at least 90x160, for example 540x960, not '" + v + "'");
       sized = true;
     } else if (arg == "--screenshot") {
       options.screenshot = v;
     } else if (arg == "--frames") {
-      options.frames = std::strtol(v, nullptr, 10);
+      if (!WholeNumber(v, options.frames) || options.frames <= 0)
+        return refuse("--frames wants a count from 1, not '" + v + "'");
     } else if (arg == "--events") {
       auto events = desktop::ReadEventScript(v, log);
       if (!events) return 2;
       options.events = std::move(*events);
     } else if (arg == "--state") {
       options.stateFile = v;
-    } else {
-      std::fprintf(stderr, "trinket: unknown option '%s'\n", arg.c_str());
-      PrintHelp();
-      return 2;
     }
   }
   if (bench) return desktop::RunFrameBench(sized ? options.width : 720, sized ? options.height : 1280);
-  if (options.screenshot && options.frames <= 0) {
-    std::fprintf(stderr, "trinket: --screenshot needs --frames N\n");
-    return 2;
-  }
+  if (options.screenshot && options.frames <= 0) return refuse("--screenshot needs --frames N");
   return desktop::RunDesktopGame(options);
 }

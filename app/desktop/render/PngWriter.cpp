@@ -3,7 +3,9 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -42,7 +44,7 @@ bool PngWriter::Write(const std::filesystem::path& path, const Image& image, eng
   const std::filesystem::path temp = path.string() + ".part";
   std::FILE* file = std::fopen(temp.string().c_str(), "wb");
   if (!file) {
-    log.Error("png: cannot open " + temp.string() + " for writing");
+    log.Error("png: cannot write " + path.string() + ": " + std::strerror(errno));
     return false;
   }
   std::vector<png_bytep> rows(size_t(image.Height()));

@@ -135,6 +135,16 @@ TEST(DesktopGame, EscPausesPlayButNotThroughThePopupOverThePauseButton) {
   EXPECT_EQ(lost["gameIsPause"], false) << "the popup took the click";
 }
 
+// A bad command line is refused before any window opens, so a script never waits on a game.
+TEST(DesktopGame, BadOptionsAreRefusedAtOnce) {
+  for (const char* args : {"--frames -3", "--frames abc", "--frames", "--seed abc", "--window 540x960junk",
+                           "--window 540x", "--window 10x10", "--bogus", "--bogus 5", "--screenshot x.png"}) {
+    const std::string command = "'" TRINKET_BINARY "' " + std::string(args) + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args;
+  }
+}
+
 // The main menu has no physics in it: the same frame every run on one machine's software GL.
 TEST(DesktopGame, TheMainMenuMatchesItsGoldenImage) {
   const fs::path dir = Scratch("golden");

@@ -126,12 +126,15 @@ Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<Me
       {"Match three", "Three of a kind in the bar\nmerge for points and stars."},
       {"Keep room", "Seven in the bar and no match\nloses the level. Use powerups!"},
   };
+  // The pages are the screen's only children. The first page, open as long as the screen is,
+  // carries the one shade; the pages are opaque, so an earlier page under a later one never shows.
   for (int p = 0; p < 3; ++p) {
     SceneObject& page = kit::FullScreen(s, help, "Page");
-    Backdrop(s, page);
+    if (p == 0) Backdrop(s, page);
     SceneObject& panel = Panel(s, page, {0.f, 0.f}, {820.f, 760.f}, pages[p][0]);
+    panel.GetComponent<engine::Image>()->colour.a = 1.f;
     SceneObject& body = kit::Element(s, panel, "Body", {0.f, 20.f}, {740.f, 300.f});
-    kit::AddText(body, pages[p][1], 52.f, Colours::kInk);
+    kit::AddText(body, pages[p][1], 46.f, Colours::kInk);
     kit::MakeButton(s, panel, "IKnow", {0.f, -270.f}, {440.f, 120.f}, "panel", Colours::kGood,
                     p < 2 ? "Next" : "I know!", "IKnowButton", Call(menu, &MenuManager::IKnowButton));
     if (p > 0) page.SetActive(false);

@@ -189,10 +189,11 @@ Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<Me
 
 SceneObject& MakeWindEffect(engine::Scene& s) {
   SceneObject& wind = s.CreateObject("WindEffect");
-  wind.SetPosition({-1.f, 1.5f, -6.5f});
+  // Over the heap and in front of it, where the camera sees the gusts rather than the objects.
+  wind.SetPosition({-2.5f, 4.f, -9.f});
   auto& gusts = wind.AddComponent<engine::ParticleEmitter>();
   gusts.stream = true;
-  gusts.count = 90;
+  gusts.count = 160;
   gusts.extent = glm::vec3(4.f, 1.2f, 3.f);
   gusts.direction = glm::vec3(1.f, 0.35f, 0.2f);
   gusts.spread = 0.25f;
@@ -201,9 +202,12 @@ SceneObject& MakeWindEffect(engine::Scene& s) {
   gusts.gravity = glm::vec3(0.f);
   gusts.lifeMin = 0.3f;
   gusts.lifeMax = 0.6f;
-  gusts.size = 0.18f;
-  gusts.colourA = glm::vec4(0.85f, 0.95f, 1.f, 0.7f);
-  gusts.colourB = glm::vec4(0.6f, 0.85f, 1.f, 0.5f);
+  gusts.size = 0.9f;
+  // Soft puffs, blended, not added: white added to the pale floor would not show.
+  gusts.sprite = "soft_dot";
+  gusts.additive = false;
+  gusts.colourA = glm::vec4(1.f, 1.f, 1.f, 0.75f);
+  gusts.colourB = glm::vec4(0.7f, 0.82f, 0.97f, 0.6f);
   gusts.destroyWhenDone = false;
   return wind;
 }

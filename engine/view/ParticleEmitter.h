@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -44,6 +45,8 @@ class ParticleEmitter : public ComponentOf<ParticleEmitter> {
   // Destroys the object once a burst has faded.
   bool destroyWhenDone = true;
   bool additive = true;
+  // The picture of one particle, by sprite name, as images name theirs.
+  std::string sprite = "spark";
 
   const std::vector<Particle>& Particles() const { return particles_; }
 

@@ -214,7 +214,7 @@ void SceneDrawer::AddWorld(engine::Engine& engine, DrawList& list) {
         const float fade = 1.f - p.age / p.life;
         particle.size = p.size * (0.5f + 0.5f * fade);
         particle.colour = glm::vec4(glm::vec3(p.colour), p.colour.a * fade);
-        particle.texture = renderer_.Sprite(SpriteKind::Spark);
+        particle.texture = SpriteFor(emitter->sprite);
         particle.blend = emitter->additive ? BlendMode::Additive : BlendMode::Alpha;
         pass.particles.push_back(particle);
       }

@@ -11,6 +11,7 @@ SpriteKind SpriteForName(std::string_view name) {
       {"icon_pencil", SpriteKind::Pencil}, {"icon_eraser", SpriteKind::Eraser},   {"icon_clock", SpriteKind::Clock},
       {"icon_shuffle", SpriteKind::Shuffle}, {"lock", SpriteKind::Lock},          {"sound_on", SpriteKind::Circle},
       {"sound_off", SpriteKind::Ring},     {"music_on", SpriteKind::Circle},      {"music_off", SpriteKind::Ring},
+      {"spark", SpriteKind::Spark},        {"soft_dot", SpriteKind::SoftDot},
   };
   for (const auto& [known, kind] : kNames)
     if (known == name) return kind;

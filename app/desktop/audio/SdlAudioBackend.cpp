@@ -1,14 +1,31 @@
 #include "app/desktop/audio/SdlAudioBackend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <utility>
 
 #include "engine/core/Log.h"
 
 namespace desktop {
+namespace {
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// With no sound card the ALSA library writes its own lines to standard error before SDL gives
+// up on it; we report the missing device once ourselves. SDL loads ALSA at run time, so do we.
+void QuietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaMessage);
+}
+
+}  // namespace
 
 SdlAudioBackend::SdlAudioBackend(engine::Log& log, SdlAudioOptions options) {
+  QuietAlsa();
   std::string error;
   if (Open(nullptr, options, error)) {
     log.Info("audio: " + std::to_string(mixer_->DeviceRate()) + " Hz stereo on SDL's " + driver_ + " driver");

@@ -244,7 +244,7 @@ TEST(LevelFlow, TheObjectUnderThePointerGrowsAndATapOnItShrinksItIntoTheBarAtOnc
   EXPECT_FALSE(target->GetComponent<engine::Outline>()->Enabled());
 }
 
-TEST(LevelFlow, AMergeOfARepeatedLetterLeavesItsOtherThreeInPlay) {
+TEST(LevelFlow, ARepeatedLetterFillsItsTwoSlotsInTurnAndItsOthersStayInPlay) {
   GameHarness game;
   game.StartLevel(6);  // APPLE: six Ps
   GameManager& gm = game.Gm();
@@ -254,12 +254,24 @@ TEST(LevelFlow, AMergeOfARepeatedLetterLeavesItsOtherThreeInPlay) {
                          [](const engine::ObjectRef& o) { return KindOf(o) == kP; });
   };
   ASSERT_EQ(listed(), 6);
+  ASSERT_EQ(KindOf(gm.levelMapping[3]), kP);  // A P P L E in slots 2 to 6
+  ASSERT_EQ(KindOf(gm.levelMapping[4]), kP);
   for (int i = 0; i < 3; ++i) game.TapKind(kP);
-  EXPECT_EQ(listed(), 3);
+  game.TapKind(kP);  // a fourth while the triple waits: it stays in the bar
+  EXPECT_EQ(listed(), 2);
+  game.Seconds(1.0);
+  EXPECT_EQ(game.BarKinds(), std::vector<int>{kP});
+  EXPECT_EQ(listed(), 2) << "the two still in the heap stay where the pencil and the shuffle look";
+  for (const engine::ObjectRef& o : gm.itemsInCurrentLevel) EXPECT_FALSE(Steered(o)) << "only heap objects are listed";
+  EXPECT_TRUE(gm.levelMapping[3].Empty()) << "the first P merge fills the left slot";
+  EXPECT_FALSE(gm.levelMapping[4].Empty());
+
+  game.TapKind(kP);
+  game.TapKind(kP);
   game.Seconds(1.0);
   EXPECT_TRUE(gm.tileBar.empty());
-  EXPECT_EQ(listed(), 3) << "the three still in the heap stay where the pencil and the shuffle look";
-  for (const engine::ObjectRef& o : gm.itemsInCurrentLevel) EXPECT_FALSE(Steered(o)) << "only heap objects are listed";
+  EXPECT_TRUE(gm.levelMapping[4].Empty()) << "and the second the right one";
+  EXPECT_EQ(listed(), 0);
 }
 
 TEST(LevelFlow, TheControllersAreCreatedInTheOrderTheirSetUpsNeed) {

@@ -121,6 +121,12 @@ glm::ivec2 Window::WindowSize() const {
 }
 
 bool Window::SetFullscreen(bool on) {
+  // The offscreen driver has no screen to fill, and its drawing surface keeps the size it was
+  // made with, so a "fullscreen" window there would be drawn only in part.
+  if (driver_ == "offscreen") {
+    if (on) log_.Info("window: no fullscreen on the offscreen driver; staying at the window size");
+    return false;
+  }
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     log_.Error(std::string("window: fullscreen switch failed: ") + SDL_GetError());
     return false;

@@ -117,10 +117,29 @@ void UiBatch::TextPass(const UiText& text, const std::u32string& codes, GlyphAtl
   lastTextBounds_ = hi.x >= lo.x ? Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y} : Rect{};
 }
 
-void UiBatch::AddText(const UiText& text, GlyphAtlas& atlas, float pixelsPerUnit) {
+float UiBatch::FittedSize(const UiText& text, const std::u32string& codes, GlyphAtlas& atlas, float ppu) {
+  const int pixelSize = std::max(1, int(std::lround(text.size * ppu)));
+  float line = 0.0f, widest = 0.0f;
+  for (char32_t c : codes) {
+    if (c == U'\n') {
+      line = 0.0f;
+      continue;
+    }
+    if (const Glyph* g = atlas.Find(c, pixelSize, text.bold)) widest = std::max(widest, line += g->advance);
+  }
+  const float room = text.rect.width * ppu;
+  if (room <= 0.0f || widest <= room) return text.size;
+  // A quarter of the size at the least: past that the label is unreadable anyway.
+  return std::max(text.size * room / widest * 0.98f, text.size * 0.25f);
+}
+
+void UiBatch::AddText(const UiText& given, GlyphAtlas& atlas, float pixelsPerUnit) {
   lastTextBounds_ = {};
-  if (text.text.empty() || text.colour.a <= 0.0f || pixelsPerUnit <= 0.0f || !atlas.Loaded()) return;
-  const std::u32string codes = GlyphAtlas::DecodeUtf8(text.text);
+  if (given.text.empty() || given.colour.a <= 0.0f || pixelsPerUnit <= 0.0f || !atlas.Loaded()) return;
+  const std::u32string codes = GlyphAtlas::DecodeUtf8(given.text);
+  // A label too wide for its rect shrinks to fit rather than spill over its neighbours.
+  UiText text = given;
+  text.size = FittedSize(given, codes, atlas, pixelsPerUnit);
   if (text.shadowColour.a > 0.0f) TextPass(text, codes, atlas, pixelsPerUnit, text.shadowOffset, text.shadowColour);
   if (text.outlineColour.a > 0.0f && text.outlineWidth > 0.0f) {
     // Eight offset copies under the text: cheap, and clean at the small widths UI text uses.
@@ -142,8 +161,10 @@ void UiBatch::Build(const std::vector<UiItem>& items, GlyphAtlas& atlas, float p
     const uint64_t generation = atlas.Generation();
     for (const UiItem& item : items) {
       if (const auto* t = std::get_if<UiText>(&item)) {
-        const int px = std::max(1, int(std::lround(t->size * pixelsPerUnit)));
-        for (char32_t c : GlyphAtlas::DecodeUtf8(t->text)) atlas.Find(c, px, t->bold);
+        const std::u32string codes = GlyphAtlas::DecodeUtf8(t->text);
+        const float fitted = FittedSize(*t, codes, atlas, pixelsPerUnit);  // rasterises the asked size
+        const int px = std::max(1, int(std::lround(fitted * pixelsPerUnit)));
+        for (char32_t c : codes) atlas.Find(c, px, t->bold);
       }
     }
     if (atlas.Generation() == generation) break;

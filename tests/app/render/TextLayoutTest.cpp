@@ -94,6 +94,29 @@ TEST_F(TextLayout, NewLineStartsBelowAtTheSameAlignment) {
   EXPECT_GT(two.height, one.height + 0.8f * text.size);
 }
 
+TEST_F(TextLayout, ALabelTooWideForItsRectShrinksToFitAndAShortOneKeepsItsSize) {
+  UiText text;
+  text.size = 80.0f;
+  text.rect = {100.0f, 0.0f, 220.0f, 100.0f};
+  UiBatch batch;
+  batch.Clear();
+  text.text = "42";
+  batch.AddText(text, atlas_, 1.0f);
+  const Rect shortLabel = batch.LastTextBounds();
+  text.rect.width = 2000.0f;
+  text.rect.x = -790.0f;  // same centre
+  batch.AddText(text, atlas_, 1.0f);
+  EXPECT_NEAR(batch.LastTextBounds().height, shortLabel.height, 0.5f) << "a label that fits is not touched";
+
+  text.rect = {100.0f, 0.0f, 220.0f, 100.0f};
+  text.text = "2147483647";
+  batch.AddText(text, atlas_, 1.0f);
+  const Rect b = batch.LastTextBounds();
+  EXPECT_GE(b.x, text.rect.x - 1.0f);
+  EXPECT_LE(b.x + b.width, text.rect.x + text.rect.width + 1.0f);
+  EXPECT_LT(b.height, shortLabel.height) << "shrunk, not clipped";
+}
+
 TEST_F(TextLayout, ChineseGlyphsComeFromTheCjkFace) {
   EXPECT_NE(atlas_.FamilyName().find("WenQuanYi"), std::string::npos) << atlas_.FamilyName();
   ASSERT_TRUE(atlas_.HasCodePoint(U'组'));

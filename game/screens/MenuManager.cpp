@@ -109,9 +109,18 @@ void MenuManager::ResumeGame() {
 
 engine::Routine MenuManager::DelayResume() {
   co_await engine::WaitRealSeconds(kCloseSeconds);
+  if (SceneObject* panel = MenuChild(0)) panel->SetActive(false);
+  // The victory screen or the lose popup may have come up while the panel closed: it keeps the
+  // overlay and the stopped world, or the level would be left with no way on.
+  if (OtherScreenUp()) co_return;
   GetEngine().GetTime().SetTimeScale(1.f);
   SetActive(menu, false);
-  if (SceneObject* panel = MenuChild(0)) panel->SetActive(false);
+}
+
+bool MenuManager::OtherScreenUp() const {
+  for (size_t screen : {size_t{2}, size_t{3}})
+    if (SceneObject* o = MenuChild(screen); o && o->ActiveSelf()) return true;
+  return false;
 }
 
 void MenuManager::LeaveOverlay() {
@@ -296,6 +305,10 @@ engine::Routine MenuManager::ContinueDelayAnim() {
   }
   SetActive(menu, false);
   if (SceneObject* popup = MenuChild(3)) popup->SetActive(false);
+  // A pause pressed as the level was lost is over too: the popup that covered its panel is gone.
+  if (SceneObject* panel = MenuChild(0)) panel->SetActive(false);
+  SetBool(pauseAnim, "pause", false);
+  gameIsPause = false;
   continuing_ = false;
 }
 

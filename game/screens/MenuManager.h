@@ -76,6 +76,7 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   void ThrowBackTileBar();
   void LeaveOverlay();
   engine::SceneObject* MenuChild(size_t index) const;
+  bool OtherScreenUp() const;  // the victory screen or the lose popup
 
   int howToPlayIndex = 1;
   bool isWinning = false;

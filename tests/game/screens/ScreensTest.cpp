@@ -150,6 +150,49 @@ TEST(Screens, AResumeInThePausesFirstSecondDoesNotLeaveTheWorldStopped) {
   EXPECT_LT(game.Gm().timer->timeRemaining, before) << "the level goes on";
 }
 
+// A pause pressed in the moment before the victory screen or the lose popup: whatever comes up
+// meanwhile stays up, and the screens after it leave the game playable.
+TEST(Screens, APauseJustBeforeTheVictoryScreenOrTheLosePopupLeavesNoDeadEnd) {
+  {
+    GameHarness game;
+    game.StartLevel(0);
+    for (int kind : game.KindsInPlay())
+      for (int i = 0; i < 3; ++i) game.TapKind(kind);
+    game.Seconds(0.5);  // the last merge is done; the victory screen comes 1 s later
+    ASSERT_FALSE(game.Menu().IsWinning());
+    game.Press("PauseGame");
+    game.Seconds(0.3);
+    game.Press("ResumeGame");
+    game.Seconds(2.0);
+    EXPECT_TRUE(game.Menu().IsWinning());
+    EXPECT_TRUE(game.Menu().menu->ActiveSelf()) << "the resume's closing step leaves the victory screen up";
+    EXPECT_TRUE(game.Menu().menu->Child(2).ActiveSelf());
+    EXPECT_FALSE(game.Menu().menu->Child(0).ActiveSelf()) << "the pause panel has gone";
+    EXPECT_EQ(game.Engine().GetTime().TimeScale(), 0.f);
+    game.Press("NextLevel");
+    game.Seconds(1.0);
+    EXPECT_EQ(GameManager::levelNo, 1);
+    EXPECT_EQ(game.Settings().GetInt("SavedLevel", -1), 1);
+  }
+  {
+    GameHarness game;
+    game.Settings().SetInt("TotalGold", 100);
+    game.StartLevel(6);
+    FillBarWithoutATriple(game);
+    game.Seconds(1.5);
+    game.Press("PauseGame");  // the popup opens over the pause panel half a second later
+    game.Seconds(1.5);
+    game.Press("ContinueButtonPay");
+    game.Seconds(1.0);
+    EXPECT_FALSE(game.Gm().gameOver);
+    EXPECT_FALSE(MenuManager::gameIsPause) << "the continue goes back to play";
+    EXPECT_EQ(game.Engine().GetTime().TimeScale(), 1.f);
+    game.Seconds(1.0);
+    game.TapKind(game.KindsInPlay().front());
+    EXPECT_EQ(game.Gm().tileBar.size(), 1u) << "taps are taken again";
+  }
+}
+
 TEST(Screens, NoContinueOnceThePopupsCountdownHasRunOut) {
   GameHarness game;
   game.Settings().SetInt("TotalGold", 150);

@@ -106,6 +106,9 @@ class GameManager : public engine::ComponentOf<GameManager> {
   // The record being played: hand-made below level 30, the generated one from 30 on.
   Level& CurrentLevel();
   bool IsMerging() const { return isMerging; }
+  // The eraser has hidden the bar's objects and clears the list a moment later; until then the
+  // bar takes nothing, or the hidden objects would still count towards a full bar.
+  bool ClearingBar() const { return barClearPending_; }
   bool ShuffleReady() const { return shuffleReady; }
   int PencilAmount() const { return pencilAmount; }
   int EraserAmount() const { return eraserAmount; }
@@ -144,6 +147,7 @@ class GameManager : public engine::ComponentOf<GameManager> {
   float shuffleTimer = 3.f;
   float starOffset = 0.f;
   bool isMerging = false;
+  bool barClearPending_ = false;
   bool hasAddPoint = false;
   bool hasAddGold = false;
   bool shuffleReady = true;

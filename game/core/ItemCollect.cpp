@@ -12,7 +12,7 @@
 
 void ItemCollect::OnTap() {
   GameManager* gm = GameManager::instance.Get();
-  if (!gm || gm->gameOver || MenuManager::gameIsPause) return;
+  if (!gm || gm->gameOver || MenuManager::gameIsPause || gm->ClearingBar()) return;
   engine::SceneObject& self = Object();
   if (auto* outline = self.GetComponent<engine::Outline>()) outline->SetEnabled(false);
   if (SoundManager::instance) SoundManager::instance->PlaySound(7);

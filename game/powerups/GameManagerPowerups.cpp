@@ -28,7 +28,7 @@ void GameManager::CollectIntoBar(SceneObject& object) {
 }
 
 void GameManager::PencilPowerup() {
-  if (pencilAmount <= 0 || gameOver) return;
+  if (pencilAmount <= 0 || gameOver || barClearPending_) return;
   engine::Settings& settings = GetEngine().GetSettings();
   auto lowerCount = [&] {
     pencilAmount = std::max(0, pencilAmount - 1);
@@ -68,7 +68,7 @@ void GameManager::PencilPowerup() {
 
 void GameManager::EraserPowerup() {
   // While a triple waits for its merge, its objects would come back and still be counted.
-  if (eraserAmount <= 0 || tileBar.empty() || gameOver || isMerging) return;
+  if (eraserAmount <= 0 || tileBar.empty() || gameOver || isMerging || barClearPending_) return;
   engine::Random& random = GetEngine().GetRandom();
   for (const ObjectRef& held : tileBar) {
     SceneObject* o = held.Get();
@@ -83,6 +83,7 @@ void GameManager::EraserPowerup() {
     o->SetActive(false);
     StartRoutine(DelayClearTilebar());
   }
+  barClearPending_ = true;
   eraserAmount = std::max(0, eraserAmount - 1);
   GetEngine().GetSettings().SetInt("EraserAmount", eraserAmount);
 }
@@ -90,6 +91,7 @@ void GameManager::EraserPowerup() {
 engine::Routine GameManager::DelayClearTilebar() {
   co_await engine::WaitRealSeconds(0.1f);
   tileBar.clear();
+  barClearPending_ = false;
 }
 
 void GameManager::ClockPowerup() {

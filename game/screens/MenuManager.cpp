@@ -98,6 +98,9 @@ engine::Routine MenuManager::DelayPause() {
 }
 
 void MenuManager::ResumeGame() {
+  // A second press while the panel closes would start a second close, which could hide a pause
+  // opened right after the first.
+  if (!gameIsPause) return;
   // A resume within the pause's first second would otherwise be followed by a stop of the world
   // with no panel up to leave it by.
   if (delayPause_) StopRoutine(delayPause_);
@@ -134,6 +137,8 @@ void MenuManager::LeaveOverlay() {
 }
 
 void MenuManager::RestartGame() {
+  if (continuing_ || leaving_) return;
+  leaving_ = true;
   if (gameIsPause) LeaveOverlay();
   StartRoutine(RestartGameDelay());
 }
@@ -145,6 +150,9 @@ engine::Routine MenuManager::RestartGameDelay() {
 }
 
 void MenuManager::ReturnToMainMenu() {
+  // The first choice on a screen wins: a continue under way, or a way out already taken.
+  if (continuing_ || leaving_) return;
+  leaving_ = true;
   if (gameIsPause) LeaveOverlay();
   else SetBool(loseAnim, "lose", false);
   StartRoutine(ReturnToMainMenuDelay());
@@ -164,12 +172,16 @@ void MenuManager::PlayButton() {
 // --- how to play and victory --------------------------------------------------------------
 
 void MenuManager::HowToPlayButton() {
+  // Opened again while it closes: the pending close would hide it.
+  if (howToPlayClose_) StopRoutine(howToPlayClose_);
+  howToPlayClose_ = 0;
+  howToPlayIndex = 1;
   if (SceneObject* screen = MenuChild(1)) screen->SetActive(true);
   SetBool(howToPlayAnim, "help", true);
 }
 
 void MenuManager::IKnowButton() {
-  if (!howToPlayScreen) return;
+  if (!howToPlayScreen || howToPlayClose_) return;
   SceneObject& screen = *howToPlayScreen;
   const int pages = static_cast<int>(screen.ChildCount());
   if (howToPlayIndex <= pages - 1) {
@@ -179,11 +191,22 @@ void MenuManager::IKnowButton() {
   }
   for (int i = 1; i < pages; ++i) screen.Child(static_cast<size_t>(i)).SetActive(false);
   SetBool(howToPlayAnim, "help", false);
-  StartRoutine(DelayHowToPlayAnim());
+  howToPlayClose_ = StartRoutine(DelayHowToPlayAnim());
 }
 
 engine::Routine MenuManager::DelayHowToPlayAnim() {
   co_await engine::WaitRealSeconds(kCloseSeconds);
+  SetActive(howToPlayScreen, false);
+  howToPlayIndex = 1;
+  howToPlayClose_ = 0;
+}
+
+void MenuManager::CloseHowToPlay() {
+  if (!howToPlayScreen || !howToPlayScreen->ActiveSelf()) return;
+  if (howToPlayClose_) StopRoutine(howToPlayClose_);
+  howToPlayClose_ = 0;
+  for (size_t i = 1; i < howToPlayScreen->ChildCount(); ++i) howToPlayScreen->Child(i).SetActive(false);
+  SetBool(howToPlayAnim, "help", false);
   SetActive(howToPlayScreen, false);
   howToPlayIndex = 1;
 }
@@ -229,6 +252,16 @@ engine::Routine MenuManager::DelayVictoryAnim() {
 // --- lose popup and continue --------------------------------------------------------------
 
 void MenuManager::GameOverScreen(bool status) {
+  // A pause pressed in the loss delay, or the how-to screen opened then, ends with the popup:
+  // its buttons would be out of reach, and a pending stop would freeze the popup's countdown.
+  if (status) {
+    if (delayPause_) StopRoutine(delayPause_);
+    delayPause_ = 0;
+    if (SceneObject* panel = MenuChild(0)) panel->SetActive(false);
+    SetBool(pauseAnim, "pause", false);
+    gameIsPause = false;
+    CloseHowToPlay();
+  }
   SetActive(menu, status);
   if (SceneObject* popup = MenuChild(3)) popup->SetActive(status);
   SetBool(loseAnim, "lose", true);
@@ -243,13 +276,17 @@ bool MenuManager::PopupCountdownRanOut() const {
 void MenuManager::ContinueButtonPay() {
   // Once the popup's countdown has run out the way home is already under way: a continue then
   // would take the gold and still leave the level.
-  if (continuing_ || PopupCountdownRanOut()) return;
+  if (continuing_ || leaving_ || PopupCountdownRanOut()) return;
   if (goldCoin < kContinuePrice) {
     if (tipsText) tipsText->SetEnabled(true);
     Invoke([this] { tipsTextenabled(); }, 1.f, engine::Clock::Scaled);
     GetEngine().GetLog().Info("Not enough Gold coin");
     return;
   }
+  // The popup's countdown stops with the choice; running on under the closing popup it could
+  // still send the player home.
+  if (auto* countdown = losePopup ? losePopup->GetComponent<GameOverTimer>() : nullptr)
+    countdown->ringtimerIsRunning = false;
   ThrowBackTileBar();
   SetBool(loseAnim, "lose", false);
   StartRoutine(ContinueDelayAnim());
@@ -299,16 +336,15 @@ engine::Routine MenuManager::ContinueDelayAnim() {
   if (gm) gm->gameOver = false;
   if (timer) timer->timerIsRunning = true;
   if (losePopup) {
-    if (auto* countdown = losePopup->GetComponent<GameOverTimer>()) countdown->ringTime = 15.f;
+    if (auto* countdown = losePopup->GetComponent<GameOverTimer>()) {
+      countdown->ringTime = 15.f;
+      countdown->ringtimerIsRunning = true;
+    }
     if (auto* ring = losePopup->GetComponent<TimerRingController>())
       if (ring->filledRingTimer) ring->filledRingTimer->SetFillAmount(1.f);
   }
   SetActive(menu, false);
   if (SceneObject* popup = MenuChild(3)) popup->SetActive(false);
-  // A pause pressed as the level was lost is over too: the popup that covered its panel is gone.
-  if (SceneObject* panel = MenuChild(0)) panel->SetActive(false);
-  SetBool(pauseAnim, "pause", false);
-  gameIsPause = false;
   continuing_ = false;
 }
 

@@ -77,6 +77,7 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   void LeaveOverlay();
   engine::SceneObject* MenuChild(size_t index) const;
   bool OtherScreenUp() const;  // the victory screen or the lose popup
+  void CloseHowToPlay();        // at once, without its closing animation
 
   int howToPlayIndex = 1;
   bool isWinning = false;
@@ -88,6 +89,8 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   bool PopupCountdownRanOut() const;
 
   engine::RoutineId delayPause_ = 0;
+  engine::RoutineId howToPlayClose_ = 0;
   bool continuing_ = false;
+  bool leaving_ = false;  // a restart or the way home is under way
   bool nextLevelStarted_ = false;
 };

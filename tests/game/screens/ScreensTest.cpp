@@ -193,6 +193,113 @@ TEST(Screens, APauseJustBeforeTheVictoryScreenOrTheLosePopupLeavesNoDeadEnd) {
   }
 }
 
+// Two choices on the lose popup within one closing animation: the first one wins.
+TEST(Screens, TheFirstChoiceOnTheLosePopupWinsAndAContinueStopsItsCountdown) {
+  struct Case {
+    const char* name;
+    double waitBeforeFirst;
+    const char* first;
+    const char* second;
+    bool staysInPlay;
+    int goldAfter;
+  };
+  for (const Case c : {Case{"give up, then pay", 2.0, "ReturnToMainMenu", "ContinueButtonPay", false, 150},
+                       Case{"pay, then give up", 2.0, "ContinueButtonPay", "ReturnToMainMenu", true, 50},
+                       Case{"pay as the countdown ends", 2.0 + 14.6, "ContinueButtonPay", nullptr, true, 50}}) {
+    SCOPED_TRACE(c.name);
+    GameHarness game;
+    game.Settings().SetInt("TotalGold", 150);
+    game.StartLevel(6);
+    FillBarWithoutATriple(game);
+    game.Seconds(c.waitBeforeFirst);
+    game.Press(c.first);
+    game.Frames(10);
+    if (c.second) game.Press(c.second);
+    game.Seconds(4.0);
+    EXPECT_EQ(game.Scene().Index() == 1, c.staysInPlay);
+    EXPECT_EQ(game.Settings().GetInt("TotalGold", -1), c.goldAfter);
+    if (c.staysInPlay) {
+      EXPECT_FALSE(game.Gm().gameOver);
+      // A later loss counts down from 15 again.
+      FillBarWithoutATriple(game);
+      game.Seconds(2.0 + 3.0);
+      EXPECT_NEAR(game.Menu().losePopup->GetComponent<GameOverTimer>()->ringTime, 12.f, 0.1f);
+    }
+  }
+}
+
+// Presses that overlap a closing step or a timed hand-off, each of which used to leave the
+// player stuck.
+TEST(Screens, OverlappingPressesLeaveThePlayerAWayOn) {
+  {
+    SCOPED_TRACE("a tap in the eraser's moment before the bar clears");
+    GameHarness game;
+    game.StartLevel(9);
+    GameManager& gm = game.Gm();
+    const std::vector<int> kinds = game.KindsInPlay();
+    for (int i = 0; i < 6; ++i) game.TapKind(kinds[static_cast<size_t>(i / 2)]);
+    game.Press("EraserPowerup");
+    const size_t inPlay = gm.itemsInCurrentLevel.size();
+    game.TapKind(kinds[3]);
+    EXPECT_FALSE(gm.gameOver);
+    EXPECT_EQ(gm.itemsInCurrentLevel.size(), inPlay) << "the tap is refused, not swallowed";
+    game.Seconds(0.2);
+    EXPECT_TRUE(gm.tileBar.empty());
+    game.TapKind(kinds[3]);
+    EXPECT_EQ(game.BarKinds(), std::vector<int>{kinds[3]});
+  }
+  {
+    SCOPED_TRACE("a pause in the loss delay's last moment, then a continue");
+    GameHarness game;
+    game.Settings().SetInt("TotalGold", 150);
+    game.StartLevel(6);
+    FillBarWithoutATriple(game);
+    game.Seconds(1.8);
+    game.Press("PauseGame");
+    game.Seconds(0.3);
+    game.Press("ContinueButtonPay");
+    game.Seconds(3.0);
+    EXPECT_EQ(game.Engine().GetTime().TimeScale(), 1.f) << "no stop left pending from the pause";
+    EXPECT_FALSE(MenuManager::gameIsPause);
+  }
+  {
+    SCOPED_TRACE("resume pressed twice, then a pause");
+    GameHarness game;
+    game.StartLevel(1);
+    game.Press("PauseGame");
+    game.Seconds(1.2);
+    game.Press("ResumeGame");
+    game.Frames(6);
+    game.Press("ResumeGame");
+    game.Frames(36);
+    game.Press("PauseGame");
+    game.Seconds(2.0);
+    EXPECT_TRUE(game.Menu().menu->ActiveSelf());
+    EXPECT_TRUE(game.Menu().menu->Child(0).ActiveSelf()) << "the pause panel is up";
+  }
+  {
+    SCOPED_TRACE("how-to-play opened in the loss delay, and its last page pressed twice");
+    GameHarness game;
+    game.Settings().SetInt("TotalGold", 150);
+    game.StartLevel(6);
+    FillBarWithoutATriple(game);
+    game.Seconds(0.5);
+    game.Press("HowToPlayButton");
+    game.Seconds(2.0);
+    EXPECT_FALSE(game.Menu().menu->Child(1).ActiveSelf()) << "the popup closes it";
+    game.Press("ContinueButtonPay");
+    game.Seconds(2.0);
+    game.Press("HowToPlayButton");
+    for (int i = 0; i < 3; ++i) game.Press("IKnowButton");
+    game.Frames(5);
+    game.Press("IKnowButton");
+    game.Frames(36);
+    game.Press("HowToPlayButton");
+    game.Seconds(1.0);
+    EXPECT_TRUE(game.Menu().menu->Child(1).ActiveSelf()) << "reopened, and no stale close hides it";
+  }
+}
+
 TEST(Screens, NoContinueOnceThePopupsCountdownHasRunOut) {
   GameHarness game;
   game.Settings().SetInt("TotalGold", 150);

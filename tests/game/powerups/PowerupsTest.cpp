@@ -138,4 +138,17 @@ TEST(Powerups, TheShuffleBlowsTheHeapAndCoolsDownForThreeSeconds) {
   EXPECT_EQ(gm.ShuffleAmount(), 3);
 }
 
+TEST(Powerups, NoChargeIsSpentOnAWonLevel) {
+  GameHarness game;
+  game.StartLevel(kLevel);
+  for (int kind : game.KindsInPlay())
+    for (int i = 0; i < 3; ++i) game.TapKind(kind);
+  game.Seconds(0.5);  // the last merge is done; the victory screen is due a second later
+  game.Press("ClockPowerup");
+  game.Press("ShufflePowerup");
+  EXPECT_EQ(game.Gm().ClockAmount(), 5);
+  EXPECT_EQ(game.Gm().ShuffleAmount(), 5);
+  EXPECT_EQ(game.Settings().GetInt("ClockAmount", 5), 5);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,7 @@ namespace desktop {
 namespace {
 
 constexpr float kFixedFrame = 1.f / 60.f;
+constexpr glm::vec2 kNowhere{-1.f, -1.f};  // a canvas point off every side
 
 // The engine's screen is the canvas: 1080 x 1920 points, top-left origin.
 engine::ScreenSize CanvasScreen() { return engine::ScreenSize{1080, 1920}; }
@@ -53,6 +55,7 @@ class Loop {
   DrawList list_;
   bool running_ = true;
   std::vector<SDL_Event> releaseNextFrame_;
+  std::optional<SDL_FingerID> finger_;  // the touch that is the pointer now
 };
 
 void Loop::Pointer(glm::vec2 windowPoint, int kind) {
@@ -71,6 +74,8 @@ void Loop::HandleEvent(const SDL_Event& event) {
         engine_.AppStates().Notify(engine::AppState::Background);
       else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_RESTORED)
         engine_.AppStates().Notify(engine::AppState::Foreground);
+      // A cursor that left the window points at nothing: no object stays highlighted.
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) engine_.GetInput().PushPointerMove(kNowhere);
       break;
     case SDL_KEYDOWN:
       if (event.key.repeat) break;
@@ -97,8 +102,19 @@ void Loop::HandleEvent(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
+      // One finger is the pointer, from its touch until it lifts; others are ignored. Touches
+      // from a trackpad (not on the screen) are no taps, and mouse-made touches are already clicks.
+      const SDL_TouchFingerEvent& f = event.tfinger;
+      if (f.touchId == SDL_MOUSE_TOUCHID || SDL_GetTouchDeviceType(f.touchId) != SDL_TOUCH_DEVICE_DIRECT) break;
+      if (event.type == SDL_FINGERDOWN) {
+        if (finger_) break;
+        finger_ = f.fingerId;
+      } else if (!finger_ || *finger_ != f.fingerId) {
+        break;
+      }
+      if (event.type == SDL_FINGERUP) finger_.reset();
       const glm::vec2 size = window_.WindowSize();
-      const glm::vec2 point(event.tfinger.x * size.x, event.tfinger.y * size.y);
+      const glm::vec2 point(f.x * size.x, f.y * size.y);
       Pointer(point, event.type == SDL_FINGERDOWN ? 0 : event.type == SDL_FINGERUP ? 1 : 2);
       break;
     }

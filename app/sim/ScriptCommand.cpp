@@ -1,8 +1,9 @@
 #include "app/sim/ScriptCommand.h"
 
-#include <charconv>
 #include <cmath>
 #include <vector>
+
+#include "engine/core/ParseNumber.h"
 
 namespace sim {
 namespace {
@@ -33,27 +34,6 @@ std::string_view NextWord(std::string_view& rest) {
   const std::string_view word = rest.substr(0, end);
   rest = end == std::string_view::npos ? std::string_view{} : Trim(rest.substr(end));
   return word;
-}
-
-std::optional<int> ToInt(std::string_view s) {
-  int v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
-
-std::optional<float> ToFloat(std::string_view s) {
-  float v = 0.f;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::optional<double> ToReal(std::string_view s) {
-  double v = 0.0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
 }
 
 // A day of frames: more is a typo, and would not fit the frame count.
@@ -92,12 +72,12 @@ ScriptCommand::Parsed ScriptCommand::Parse(std::string_view line) {
     if (key.empty() || value.empty() || !rest.empty()) return Error("set needs a key and one value: set " + type + " KEY VALUE");
     c.name = key;
     if (type == "int") {
-      const auto v = ToInt(value);
+      const auto v = engine::ParseNumber<int>(value);
       if (!v) return Error("set int: '" + value + "' is not a whole number");
       c.kind = Kind::SetInt;
       c.number = *v;
     } else {
-      const auto v = ToFloat(value);
+      const auto v = engine::ParseNumber<float>(value);
       if (!v) return Error("set float: '" + value + "' is not a number");
       c.kind = Kind::SetFloat;
       c.real = *v;
@@ -116,12 +96,12 @@ ScriptCommand::Parsed ScriptCommand::Parse(std::string_view line) {
   if (word == "tap") {
     const std::string kind(NextWord(rest));
     const std::string index(NextWord(rest));
-    const auto k = ToInt(kind);
+    const auto k = engine::ParseNumber<int>(kind);
     if (!k) return Error("tap needs a kind number: tap KIND [N]");
     c.kind = Kind::Tap;
     c.number = *k;
     if (!index.empty()) {
-      const auto n = ToInt(index);
+      const auto n = engine::ParseNumber<int>(index);
       if (!n || *n < 0) return Error("tap: '" + index + "' is not an index from 0");
       c.index = *n;
     }
@@ -131,7 +111,7 @@ ScriptCommand::Parsed ScriptCommand::Parse(std::string_view line) {
 
   if (word == "frames") {
     const std::string count(NextWord(rest));
-    const auto n = ToInt(count);
+    const auto n = engine::ParseNumber<int>(count);
     if (!n || *n < 0 || !rest.empty()) return Error("frames needs one count from 0: frames N");
     c.kind = Kind::Frames;
     c.number = *n;
@@ -141,7 +121,7 @@ ScriptCommand::Parsed ScriptCommand::Parse(std::string_view line) {
   if (word == "wait") {
     const std::string seconds(NextWord(rest));
     // Read as a double: 0.6 as a float is a hair over 36 frames and would round up to 37.
-    const auto s = ToReal(seconds);
+    const auto s = engine::ParseNumber<double>(seconds);
     if (!s || *s < 0.0 || !rest.empty()) return Error("wait needs a number of seconds from 0: wait SECONDS");
     if (*s > kLongestWaitSeconds) return Error("wait: at most 86400 seconds at a time");
     c.kind = Kind::Wait;

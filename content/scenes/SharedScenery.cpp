@@ -33,9 +33,10 @@ void Backdrop(engine::Scene& s, SceneObject& overlay) {
   kit::AddImage(shade, "panel", Colours::kShade);
 }
 
-SceneObject& Panel(engine::Scene& s, SceneObject& parent, glm::vec2 at, glm::vec2 size, const char* title) {
+SceneObject& Panel(engine::Scene& s, SceneObject& parent, glm::vec2 at, glm::vec2 size, const char* title,
+                   glm::vec4 colour = Colours::kPanel) {
   SceneObject& panel = kit::Element(s, parent, "Panel", at, size);
-  kit::AddImage(panel, "panel", Colours::kPanel);
+  kit::AddImage(panel, "panel", colour);
   SceneObject& heading = kit::Element(s, panel, "Title", {0.f, size.y / 2.f - 90.f}, {size.x - 60.f, 110.f});
   kit::AddText(heading, title, 84.f, Colours::kInk);
   return panel;
@@ -131,8 +132,8 @@ Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<Me
   for (int p = 0; p < 3; ++p) {
     SceneObject& page = kit::FullScreen(s, help, "Page");
     if (p == 0) Backdrop(s, page);
-    SceneObject& panel = Panel(s, page, {0.f, 0.f}, {820.f, 760.f}, pages[p][0]);
-    panel.GetComponent<engine::Image>()->colour.a = 1.f;
+    const glm::vec4 opaque(glm::vec3(Colours::kPanel), 1.f);
+    SceneObject& panel = Panel(s, page, {0.f, 0.f}, {820.f, 760.f}, pages[p][0], opaque);
     SceneObject& body = kit::Element(s, panel, "Body", {0.f, 20.f}, {740.f, 300.f});
     kit::AddText(body, pages[p][1], 46.f, Colours::kInk);
     kit::MakeButton(s, panel, "IKnow", {0.f, -270.f}, {440.f, 120.f}, "panel", Colours::kGood,

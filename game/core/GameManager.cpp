@@ -197,9 +197,10 @@ void GameManager::OnFrame() {
   }
 }
 
+bool GameManager::LevelComplete() { return numberOfLetterLeft <= 0 && CurrentLevel().itemNo == 0; }
+
 void GameManager::WinCondition() {
-  if (numberOfLetterLeft > 0) return;
-  if (CurrentLevel().itemNo != 0) return;
+  if (!LevelComplete()) return;
   if (finalLevelPoint && inGamePoint) finalLevelPoint->SetText(inGamePoint->GetText());
   MenuManager* menu = MenuManager::instance.Get();
   if (!hasAddGold && menu) {

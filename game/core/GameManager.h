@@ -106,6 +106,8 @@ class GameManager : public engine::ComponentOf<GameManager> {
   // The record being played: hand-made below level 30, the generated one from 30 on.
   Level& CurrentLevel();
   bool IsMerging() const { return isMerging; }
+  // Every letter and item kind merged: the level is won, the victory screen on its way.
+  bool LevelComplete();
   // The eraser has hidden the bar's objects and clears the list a moment later; until then the
   // bar takes nothing, or the hidden objects would still count towards a full bar.
   bool ClearingBar() const { return barClearPending_; }

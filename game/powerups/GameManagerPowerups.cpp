@@ -96,7 +96,7 @@ engine::Routine GameManager::DelayClearTilebar() {
 
 void GameManager::ClockPowerup() {
   // Once the level is won (the victory screen is a second away) a use would be a charge lost.
-  if (clockAmount <= 0 || gameOver || hasAddPoint || clockPowerupTimeRemaining > 0.f) return;
+  if (clockAmount <= 0 || gameOver || LevelComplete() || clockPowerupTimeRemaining > 0.f) return;
   clockPowerup = true;
   clockPowerupTimeRemaining = 10.f;
   clockAmount = std::max(0, clockAmount - 1);
@@ -105,7 +105,7 @@ void GameManager::ClockPowerup() {
 }
 
 void GameManager::ShufflePowerup() {
-  if (!shuffleReady || shuffleAmount <= 0 || gameOver || hasAddPoint) return;
+  if (!shuffleReady || shuffleAmount <= 0 || gameOver || LevelComplete()) return;
   engine::Random& random = GetEngine().GetRandom();
   for (const ObjectRef& held : itemsInCurrentLevel) {
     const int x = random.Range(-3, 3);

@@ -101,13 +101,17 @@ void MenuManager::ResumeGame() {
   // A second press while the panel closes would start a second close, which could hide a pause
   // opened right after the first.
   if (!gameIsPause) return;
-  // A resume within the pause's first second would otherwise be followed by a stop of the world
+  EndPause();
+  StartRoutine(DelayResume());
+}
+
+void MenuManager::EndPause() {
+  // A pause ended within its first second would otherwise be followed by a stop of the world
   // with no panel up to leave it by.
   if (delayPause_) StopRoutine(delayPause_);
   delayPause_ = 0;
   gameIsPause = false;
   SetBool(pauseAnim, "pause", false);
-  StartRoutine(DelayResume());
 }
 
 engine::Routine MenuManager::DelayResume() {
@@ -196,9 +200,8 @@ void MenuManager::IKnowButton() {
 
 engine::Routine MenuManager::DelayHowToPlayAnim() {
   co_await engine::WaitRealSeconds(kCloseSeconds);
-  SetActive(howToPlayScreen, false);
-  howToPlayIndex = 1;
   howToPlayClose_ = 0;
+  CloseHowToPlay();
 }
 
 void MenuManager::CloseHowToPlay() {
@@ -255,11 +258,8 @@ void MenuManager::GameOverScreen(bool status) {
   // A pause pressed in the loss delay, or the how-to screen opened then, ends with the popup:
   // its buttons would be out of reach, and a pending stop would freeze the popup's countdown.
   if (status) {
-    if (delayPause_) StopRoutine(delayPause_);
-    delayPause_ = 0;
+    if (gameIsPause) EndPause();
     if (SceneObject* panel = MenuChild(0)) panel->SetActive(false);
-    SetBool(pauseAnim, "pause", false);
-    gameIsPause = false;
     CloseHowToPlay();
   }
   SetActive(menu, status);

@@ -78,6 +78,7 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   engine::SceneObject* MenuChild(size_t index) const;
   bool OtherScreenUp() const;  // the victory screen or the lose popup
   void CloseHowToPlay();        // at once, without its closing animation
+  void EndPause();              // the flag, the panel's animator and a stop still pending
 
   int howToPlayIndex = 1;
   bool isWinning = false;

@@ -2,25 +2,24 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/desktop/game/DesktopGame.h"
 #include "app/desktop/game/FrameBench.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParseNumber.h"
 
 namespace {
 
 // The whole text is one number in the type's range, no sign unless it may be negative.
 template <class T>
 bool WholeNumber(const std::string& text, T& out) {
-  T v{};
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return false;
-  out = v;
-  return true;
+  const std::optional<T> v = engine::ParseNumber<T>(text);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 void PrintHelp() {

@@ -133,13 +133,20 @@ float UiBatch::FittedSize(const UiText& text, const std::u32string& codes, Glyph
   return std::max(text.size * room / widest * 0.98f, text.size * 0.25f);
 }
 
-void UiBatch::AddText(const UiText& given, GlyphAtlas& atlas, float pixelsPerUnit) {
+void UiBatch::AddText(const UiText& text, GlyphAtlas& atlas, float pixelsPerUnit) {
   lastTextBounds_ = {};
-  if (given.text.empty() || given.colour.a <= 0.0f || pixelsPerUnit <= 0.0f || !atlas.Loaded()) return;
-  const std::u32string codes = GlyphAtlas::DecodeUtf8(given.text);
+  if (!atlas.Loaded() || pixelsPerUnit <= 0.0f) return;
+  const std::u32string codes = GlyphAtlas::DecodeUtf8(text.text);
+  LayOutText(text, codes, FittedSize(text, codes, atlas, pixelsPerUnit), atlas, pixelsPerUnit);
+}
+
+void UiBatch::LayOutText(const UiText& given, const std::u32string& codes, float size, GlyphAtlas& atlas,
+                         float pixelsPerUnit) {
+  lastTextBounds_ = {};
+  if (codes.empty() || given.colour.a <= 0.0f || pixelsPerUnit <= 0.0f || !atlas.Loaded()) return;
   // A label too wide for its rect shrinks to fit rather than spill over its neighbours.
   UiText text = given;
-  text.size = FittedSize(given, codes, atlas, pixelsPerUnit);
+  text.size = size;
   if (text.shadowColour.a > 0.0f) TextPass(text, codes, atlas, pixelsPerUnit, text.shadowOffset, text.shadowColour);
   if (text.outlineColour.a > 0.0f && text.outlineWidth > 0.0f) {
     // Eight offset copies under the text: cheap, and clean at the small widths UI text uses.
@@ -157,23 +164,33 @@ void UiBatch::Build(const std::vector<UiItem>& items, GlyphAtlas& atlas, float p
   Clear();
   // Rasterise every glyph first: if the atlas starts over midway, the glyphs placed before the
   // restart are gone, so go round once more with the fresh atlas before laying anything out.
+  // Each text is decoded and fitted once, here, and laid out at that size below.
+  struct Prepared {
+    std::u32string codes;
+    float size = 0.0f;
+  };
+  std::vector<Prepared> texts;
   for (int attempt = 0; attempt < 2 && atlas.Loaded(); ++attempt) {
     const uint64_t generation = atlas.Generation();
+    texts.clear();
     for (const UiItem& item : items) {
       if (const auto* t = std::get_if<UiText>(&item)) {
-        const std::u32string codes = GlyphAtlas::DecodeUtf8(t->text);
-        const float fitted = FittedSize(*t, codes, atlas, pixelsPerUnit);  // rasterises the asked size
-        const int px = std::max(1, int(std::lround(fitted * pixelsPerUnit)));
-        for (char32_t c : codes) atlas.Find(c, px, t->bold);
+        Prepared p{GlyphAtlas::DecodeUtf8(t->text), 0.0f};
+        p.size = FittedSize(*t, p.codes, atlas, pixelsPerUnit);  // rasterises the asked size
+        const int px = std::max(1, int(std::lround(p.size * pixelsPerUnit)));
+        for (char32_t c : p.codes) atlas.Find(c, px, t->bold);
+        texts.push_back(std::move(p));
       }
     }
     if (atlas.Generation() == generation) break;
   }
+  size_t next = 0;
   for (const UiItem& item : items) {
     if (const auto* image = std::get_if<UiImage>(&item)) {
       AddImage(*image, image->texture.Valid() ? query(image->texture) : UiTextureInfo{});
-    } else {
-      AddText(std::get<UiText>(item), atlas, pixelsPerUnit);
+    } else if (next < texts.size()) {
+      const Prepared& p = texts[next++];
+      LayOutText(std::get<UiText>(item), p.codes, p.size, atlas, pixelsPerUnit);
     }
   }
   Finish(atlas);

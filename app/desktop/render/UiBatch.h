@@ -56,6 +56,7 @@ class UiBatch {
   void Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec2 l0, glm::vec2 l1,
             glm::vec4 colour, glm::vec4 params);
   void BeginRun(TextureHandle texture, bool glyphs);
+  void LayOutText(const UiText& text, const std::u32string& codes, float size, GlyphAtlas& atlas, float ppu);
   // The size at which the text's widest line fits its rect (its own size when it already does).
   static float FittedSize(const UiText& text, const std::u32string& codes, GlyphAtlas& atlas, float ppu);
   void TextPass(const UiText& text, const std::u32string& codes, GlyphAtlas& atlas, float ppu, glm::vec2 offset,

@@ -255,16 +255,22 @@ TEST(SimProcess, SameSeedSameOutputByteForByte) {
   EXPECT_EQ(r1.out, r2.out);
 }
 
+// Autoplay's output: one JSON object a line.
+std::vector<nlohmann::json> JsonLines(const std::string& out) {
+  std::vector<nlohmann::json> lines;
+  for (size_t start = 0; start < out.size();) {
+    const size_t end = out.find('\n', start);
+    lines.push_back(nlohmann::json::parse(out.substr(start, end - start)));
+    start = end == std::string::npos ? out.size() : end + 1;
+  }
+  return lines;
+}
+
 TEST(SimProcess, AutoplayPrintsALinePerLevelAndASummary) {
   SimProcess p({"--autoplay", "--levels", "3", "--seed", "2"});
   const auto r = p.Finish();
   ASSERT_EQ(r.code, 0) << r.err;
-  std::vector<nlohmann::json> lines;
-  for (size_t start = 0; start < r.out.size();) {
-    const size_t end = r.out.find('\n', start);
-    lines.push_back(nlohmann::json::parse(r.out.substr(start, end - start)));
-    start = end == std::string::npos ? r.out.size() : end + 1;
-  }
+  const std::vector<nlohmann::json> lines = JsonLines(r.out);
   ASSERT_EQ(lines.size(), 4u) << r.out;
   int won = 0;
   for (int i = 0; i < 3; ++i) {
@@ -295,12 +301,7 @@ TEST(SimProcess, AutoplayContinuesWithGoldAndReplaysALostLevel) {
   SimProcess p({"--autoplay", "--levels", "3", "--from", "31", "--data-dir", data.string()});
   const auto r = p.Finish();
   ASSERT_EQ(r.code, 0) << r.err;
-  std::vector<nlohmann::json> lines;
-  for (size_t start = 0; start < r.out.size();) {
-    const size_t end = r.out.find('\n', start);
-    lines.push_back(nlohmann::json::parse(r.out.substr(start, end - start)));
-    start = end == std::string::npos ? r.out.size() : end + 1;
-  }
+  const std::vector<nlohmann::json> lines = JsonLines(r.out);
   ASSERT_EQ(lines.size(), 4u) << r.out;
   EXPECT_EQ(lines[0]["level"], 31);
   EXPECT_EQ(lines[0]["continues"], 1);

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 std::atomic<long long> allocations{0};

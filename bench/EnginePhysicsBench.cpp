@@ -22,7 +22,7 @@
 #include "bench/BareHeap.h"
 #include "bench/PhysicsHeap.h"
 #include "bench/Timing.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 

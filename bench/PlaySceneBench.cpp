@@ -27,7 +27,7 @@
 #include "bench/BareWorld.h"
 #include "bench/Timing.h"
 #include "content/scenes/GameScenes.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "game/GameStatics.h"
 #include "game/core/GameManager.h"

@@ -8,7 +8,7 @@
 #include "app/sim/JsonMatch.h"
 #include "app/sim/ScriptCommand.h"
 #include "app/sim/SimSession.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/core/GameManager.h"
 #include "game/screens/MenuManager.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "app/sim/PlayArea.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRaycaster.h"
 #include "engine/view/Camera.h"

@@ -5,7 +5,7 @@
 
 #include "app/sim/ScriptCommand.h"
 #include "app/sim/SimSession.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace sim {
 

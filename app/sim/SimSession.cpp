@@ -4,7 +4,7 @@
 
 #include "app/sim/PlayArea.h"
 #include "content/scenes/GameScenes.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRaycaster.h"
 #include "engine/ui/UIRect.h"

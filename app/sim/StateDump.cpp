@@ -3,7 +3,7 @@
 #include "app/sim/PlayArea.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"

@@ -1,7 +1,7 @@
 // The game's scene list: the main menu at position 0 and the play scene after it.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace content {
 

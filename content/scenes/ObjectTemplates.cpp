@@ -5,7 +5,7 @@
 #include "content/meshes/ItemMeshes.h"
 #include "content/meshes/LetterMeshes.h"
 #include "content/scenes/SceneKit.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/view/MeshRenderer.h"

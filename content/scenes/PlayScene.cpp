@@ -10,7 +10,7 @@
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SharedScenery.h"
 #include "engine/core/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

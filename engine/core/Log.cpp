@@ -29,6 +29,7 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
+  const std::lock_guard lock(mutex_);
   if (toStderr_) WriteLine(stderr, level, text);
   if (file_ != nullptr) WriteLine(file_, level, text);
   if (capture_) {
@@ -41,6 +42,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 void Log::SetFile(const std::filesystem::path& path) {
+  const std::lock_guard lock(mutex_);
   if (file_ != nullptr) {
     std::fclose(file_);
     file_ = nullptr;
@@ -59,6 +61,9 @@ void Log::SetFile(const std::filesystem::path& path) {
   }
 }
 
-std::vector<LogLine> Log::TakeCaptured() { return std::exchange(captured_, {}); }
+std::vector<LogLine> Log::TakeCaptured() {
+  const std::lock_guard lock(mutex_);
+  return std::exchange(captured_, {});
+}
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 // The debug log: information and error lines to standard error, a file and an optional capture.
-// Never throws and never stops the game when a sink fails.
+// Never throws and never stops the game when a sink fails. Safe to call from any thread: an SDK's
+// or the audio device's callback may log; lines from two threads never interleave.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +36,11 @@ class Log {
   // Keeps every line in memory until TakeCaptured(); for tests and trinket-sim.
   void SetCapture(bool on) { capture_ = on; }
   std::vector<LogLine> TakeCaptured();
+  // Game thread only, while no other thread logs (tests read it between frames).
   const std::vector<LogLine>& Captured() const { return captured_; }
 
  private:
+  std::mutex mutex_;
   bool toStderr_ = true;
   bool capture_ = false;
   std::FILE* file_ = nullptr;

@@ -1,7 +1,7 @@
 // The tile bar, the triple search and the three timed steps of a merge.
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/core/GameManager.h"
 #include "game/core/ItemId.h"
 

@@ -1,6 +1,6 @@
 #include "game/effects/JumpingHelpIcon.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/effects/EventDispatcher.h"
 
 using Observer::EventCallback;

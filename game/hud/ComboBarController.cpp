@@ -1,6 +1,6 @@
 #include "game/hud/ComboBarController.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/NumberFormat.h"
 #include "engine/ui/Text.h"

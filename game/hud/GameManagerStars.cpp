@@ -1,5 +1,5 @@
 // Points, combo count and the star bursts of a merge.
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/NumberFormat.h"
 #include "engine/ui/Text.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/NumberFormat.h"
 #include "engine/ui/Text.h"
 #include "game/screens/MenuManager.h"

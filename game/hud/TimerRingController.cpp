@@ -1,6 +1,6 @@
 #include "game/hud/TimerRingController.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "game/hud/GameOverTimer.h"
 

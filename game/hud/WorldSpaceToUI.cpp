@@ -1,6 +1,6 @@
 #include "game/hud/WorldSpaceToUI.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
 #include "engine/view/Camera.h"

@@ -1,7 +1,7 @@
 // The four powerups: pencil, eraser, clock and shuffle.
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/GameManager.h"
 #include "game/core/ItemId.h"

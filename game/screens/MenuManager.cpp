@@ -1,6 +1,6 @@
 #include "game/screens/MenuManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"

@@ -14,7 +14,7 @@
 #include "app/desktop/render/Renderer.h"
 #include "app/desktop/window/Window.h"
 #include "content/scenes/GameScenes.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
 #include "engine/view/Camera.h"

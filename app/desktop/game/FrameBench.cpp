@@ -13,7 +13,7 @@
 #include "app/desktop/render/Renderer.h"
 #include "app/desktop/window/Window.h"
 #include "content/scenes/GameScenes.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/ui/Button.h"
 #include "engine/view/Camera.h"

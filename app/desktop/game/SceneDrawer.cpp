@@ -5,7 +5,7 @@
 
 #include "app/desktop/game/SpriteNames.h"
 #include "engine/core/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -6,7 +6,7 @@
 #include "app/sim/AutoplayBot.h"
 #include "app/sim/PlayArea.h"
 #include "app/sim/SimSession.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/view/Camera.h"
 #include "game/core/GameManager.h"
 #include "game/core/ItemId.h"

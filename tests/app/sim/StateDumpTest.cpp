@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/sim/SimSession.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/core/GameManager.h"
 #include "game/core/ItemId.h"
 

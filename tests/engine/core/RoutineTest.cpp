@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "tests/support/EngineFixture.h"

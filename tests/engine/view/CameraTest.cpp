@@ -6,7 +6,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/view/Camera.h"
 #include "tests/support/EngineFixture.h"
 

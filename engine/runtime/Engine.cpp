@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 
@@ -47,6 +47,7 @@ void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 Engine::~Engine() {
+  queue_.Clear();
   routines_.DropAll();
   tweens_.DropAll();
   scene_.reset();
@@ -91,6 +92,9 @@ void Engine::Frame(float realSeconds) {
   if (scene_) {
     scene_->RunPendingStarts();
     input_.Dispatch(*scene_);
+  }
+  queue_.RunPending();
+  if (scene_) {
     physics_->Advance(time_.DeltaTime());
     scene_->StepFrame();
   }

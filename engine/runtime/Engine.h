@@ -2,7 +2,7 @@
 // random source, stored settings, the log and the platform query. One per game; everything
 // reaches it explicitly (components through GetEngine()). There are no engine singletons.
 //
-// A frame, in order: pending starts -> input -> fixed physics steps -> every active component's
+// A frame, in order: pending starts -> input -> work posted by other threads -> fixed physics steps -> every active component's
 // OnFrame in creation order -> due routines -> tweens -> deferred destroys -> deferred scene load.
 #pragma once
 
@@ -17,6 +17,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/AppState.h"
+#include "engine/core/FrameQueue.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Random.h"
@@ -79,6 +80,8 @@ class Engine {
   PhysicsSystem& Physics() { return *physics_; }
   // Pointer events for the next frame go in here; the frame dispatches them first thing.
   Input& GetInput() { return input_; }
+  // Other threads hand their results to the game here; the frame runs them after input.
+  FrameQueue& Queue() { return queue_; }
   // The front end reports focus and minimising here; ads and other platform code listen.
   AppStateNotifier& AppStates() { return appStates_; }
   // The recorder unless a front end plugged in a device; the engine keeps the backend it is given.
@@ -100,6 +103,7 @@ class Engine {
   std::unique_ptr<PhysicsSystem> physics_;
   std::unique_ptr<AudioBackend> audio_;
   Input input_;
+  FrameQueue queue_;
   AppStateNotifier appStates_;
   Platform platform_;
   float maxFrameSeconds_;

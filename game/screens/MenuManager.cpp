@@ -11,6 +11,7 @@
 #include "game/hud/Timer.h"
 #include "game/hud/TimerRingController.h"
 #include "game/screens/SoundManager.h"
+#include "game/settings/StoredKeys.h"
 
 using engine::ObjectRef;
 using engine::SceneObject;
@@ -242,10 +243,10 @@ void MenuManager::NextLevel() {
 engine::Routine MenuManager::DelayVictoryAnim() {
   co_await engine::WaitRealSeconds(kCloseSeconds);
   engine::Settings& settings = GetEngine().GetSettings();
-  GameManager::levelNo += 1;
-  settings.SetInt("SavedLevel", GameManager::levelNo);
-  if (GameManager::instance) settings.SetInt("TotalPoint", GameManager::instance->totalPoint);
-  settings.SetInt("TotalGold", goldCoin);
+  GameManager::levelNo = game::StoredKeys::Add("SavedLevel", GameManager::levelNo, 1);
+  // One change: a crash must never leave the next level stored without this one's reward.
+  const int points = GameManager::instance ? GameManager::instance->totalPoint : settings.GetInt("TotalPoint", 0);
+  settings.SetMany({{"SavedLevel", GameManager::levelNo}, {"TotalPoint", points}, {"TotalGold", goldCoin}});
   SetBool(victoryAnim, "victory", false);
   isWinning = false;
   GetEngine().GetTime().SetTimeScale(1.f);

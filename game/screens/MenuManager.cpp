@@ -204,7 +204,7 @@ engine::Routine MenuManager::WinDelay() {
   victoryDue_ = 0;
   if (!Enter(Screen::Victory)) co_return;
   if (WintotalGoldText) WintotalGoldText->SetText(engine::Format("{0:0}", WinCoin));
-  PlaySound(9);
+  PlaySound(SoundClip::Victory);
 }
 
 void MenuManager::NextLevel() {

@@ -27,7 +27,7 @@ void MenuManager::GameOverScreen(bool status) {
     return;
   }
   // A pause pressed in the loss delay, or the how-to screen opened then, ends with the popup.
-  if (Enter(Screen::Lose)) overlay::PlaySound(5);
+  if (Enter(Screen::Lose)) overlay::PlaySound(SoundClip::LosePopup);
 }
 
 // Once the popup's countdown has run out the way home is already under way: a continue then

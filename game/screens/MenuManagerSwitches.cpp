@@ -13,28 +13,28 @@ void MenuManager::ButtonStatus(bool isActive, engine::SceneObject* button) {
 
 void MenuManager::SoundOn() {
   ButtonStatus(true, soundButton.Get());
-  PlaySound(2);
+  PlaySound(SoundClip::Open);
   if (SoundManager::instance) SoundManager::instance->OnOffSound(1.f);
   GetEngine().GetSettings().SetInt("SoundStatus", 1);
 }
 
 void MenuManager::SoundOff() {
   ButtonStatus(false, soundButton.Get());
-  PlaySound(1);
+  PlaySound(SoundClip::Close);
   if (SoundManager::instance) SoundManager::instance->OnOffSound(0.f);
   GetEngine().GetSettings().SetInt("SoundStatus", 0);
 }
 
 void MenuManager::MusicOn() {
   ButtonStatus(true, musicButton.Get());
-  PlaySound(2);
+  PlaySound(SoundClip::Open);
   if (SoundManager::instance) SoundManager::instance->OnOffMusic(1.f);
   GetEngine().GetSettings().SetInt("MusicStatus", 1);
 }
 
 void MenuManager::MusicOff() {
   ButtonStatus(false, musicButton.Get());
-  PlaySound(1);
+  PlaySound(SoundClip::Close);
   if (SoundManager::instance) SoundManager::instance->OnOffMusic(0.f);
   GetEngine().GetSettings().SetInt("MusicStatus", 0);
 }

@@ -15,7 +15,7 @@ inline void SetActive(engine::SceneObject* object, bool active) {
   if (object) object->SetActive(active);
 }
 inline void SetActive(const engine::ObjectRef& object, bool active) { SetActive(object.Get(), active); }
-inline void PlaySound(int clip) {
+inline void PlaySound(SoundClip clip) {
   if (SoundManager::instance) SoundManager::instance->PlaySound(clip);
 }
 

@@ -64,8 +64,8 @@ GameRun RunGame(const fs::path& dir, const std::string& events, const std::strin
 }
 
 fs::path Scratch(const std::string& name) {
-  // Per process: two test runs at once (two checkouts) must not share a data folder.
-  const fs::path dir = fs::temp_directory_path() / ("trinket-desktop-test-" + name + "-" + std::to_string(::getpid()));
+  // One folder per process: two test runs on one machine must not share their files.
+  const fs::path dir = fs::temp_directory_path() / ("trinket-desktop-test-" + name + "-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

@@ -36,7 +36,7 @@ void SetBool(const engine::Ref<engine::Animator>& anim, const char* name, bool v
 void SetActive(const ObjectRef& object, bool active) {
   if (object) object->SetActive(active);
 }
-void PlaySound(int clip) {
+void PlaySound(SoundClip clip) {
   if (SoundManager::instance) SoundManager::instance->PlaySound(clip);
 }
 }  // namespace
@@ -229,7 +229,7 @@ engine::Routine MenuManager::WinDelay() {
   SetActive(menu, true);
   if (SceneObject* victory = MenuChild(2)) victory->SetActive(true);
   SetBool(victoryAnim, "victory", true);
-  PlaySound(9);
+  PlaySound(SoundClip::Victory);
 }
 
 void MenuManager::NextLevel() {
@@ -265,7 +265,7 @@ void MenuManager::GameOverScreen(bool status) {
   SetActive(menu, status);
   if (SceneObject* popup = MenuChild(3)) popup->SetActive(status);
   SetBool(loseAnim, "lose", true);
-  PlaySound(5);
+  PlaySound(SoundClip::LosePopup);
 }
 
 bool MenuManager::PopupCountdownRanOut() const {
@@ -352,28 +352,28 @@ engine::Routine MenuManager::ContinueDelayAnim() {
 
 void MenuManager::SoundOn() {
   ButtonStatus(true, soundButton.Get());
-  PlaySound(2);
+  PlaySound(SoundClip::Open);
   if (SoundManager::instance) SoundManager::instance->OnOffSound(1.f);
   GetEngine().GetSettings().SetInt("SoundStatus", 1);
 }
 
 void MenuManager::SoundOff() {
   ButtonStatus(false, soundButton.Get());
-  PlaySound(1);
+  PlaySound(SoundClip::Close);
   if (SoundManager::instance) SoundManager::instance->OnOffSound(0.f);
   GetEngine().GetSettings().SetInt("SoundStatus", 0);
 }
 
 void MenuManager::MusicOn() {
   ButtonStatus(true, musicButton.Get());
-  PlaySound(2);
+  PlaySound(SoundClip::Open);
   if (SoundManager::instance) SoundManager::instance->OnOffMusic(1.f);
   GetEngine().GetSettings().SetInt("MusicStatus", 1);
 }
 
 void MenuManager::MusicOff() {
   ButtonStatus(false, musicButton.Get());
-  PlaySound(1);
+  PlaySound(SoundClip::Close);
   if (SoundManager::instance) SoundManager::instance->OnOffMusic(0.f);
   GetEngine().GetSettings().SetInt("MusicStatus", 0);
 }

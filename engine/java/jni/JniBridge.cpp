@@ -34,8 +34,9 @@ struct ProxyHandle {
   std::shared_ptr<JavaProxy> target;
   const JniBridge* owner = nullptr;
 };
-std::mutex gHandlesMutex;
-std::unordered_set<ProxyHandle*> gHandles;
+// Never destroyed: the VM's threads may release a proxy while the process is exiting.
+std::mutex& gHandlesMutex = *new std::mutex;
+std::unordered_set<ProxyHandle*>& gHandles = *new std::unordered_set<ProxyHandle*>;
 
 // A thread that we attached leaves the VM when it ends.
 struct ThreadAttachment {

@@ -116,7 +116,7 @@ void Engine::Frame(float realSeconds) {
   }
   queue_.RunPending();
   if (scene_) {
-    physics_->Advance(time_.DeltaTime());
+    physics_->Advance(time_.Delta(Clock::Scaled));
     scene_->StepFrame();
   }
   routines_.ResumeDue(time_);

@@ -5,6 +5,7 @@
 #include "engine/ads/DesktopAdsSdk.h"
 #include "engine/analytics/DesktopAnalyticsSdk.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/java/NoJavaBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/view/Camera.h"
 
@@ -29,6 +30,7 @@ Engine::Engine(SceneList scenes, EngineOptions options)
   audio_ = std::make_unique<RecordingAudioBackend>();
   ads_ = std::make_unique<DesktopAdsSdk>(queue_, appStates_);
   analytics_ = std::make_unique<DesktopAnalyticsSdk>(options.dataDir, log_, wallClock_);
+  java_ = std::make_unique<NoJavaBridge>();
 
   // A press lands on the first enabled collider along the main camera's ray through it.
   input_.SetObjectPicker([this](glm::vec2 screen) -> ObjectRef {
@@ -62,7 +64,13 @@ void Engine::SetAnalyticsSdk(std::unique_ptr<AnalyticsSdk> sdk) {
   analytics_ = std::move(sdk);
 }
 
+void Engine::SetJavaBridge(std::unique_ptr<JavaBridge> bridge) {
+  TK_ASSERT(bridge, "Java bridge must not be null");
+  java_ = std::move(bridge);
+}
+
 Engine::~Engine() {
+  java_.reset();
   queue_.Clear();
   routines_.DropAll();
   tweens_.DropAll();

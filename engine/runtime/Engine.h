@@ -29,6 +29,7 @@
 #include "engine/core/Tweens.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
+#include "engine/java/JavaBridge.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/settings/Settings.h"
 
@@ -98,6 +99,10 @@ class Engine {
   void SetAnalyticsSdk(std::unique_ptr<AnalyticsSdk> sdk);
   // UTC, for the age of things that outlive a session; tests may set it.
   WallClock& GetWallClock() { return wallClock_; }
+  // The Java runtime, for native SDKs: none unless a front end plugged one in. Ending the engine
+  // ends the bridge first, so Java's late calls reach nothing of a closed game.
+  JavaBridge& Java() { return *java_; }
+  void SetJavaBridge(std::unique_ptr<JavaBridge> bridge);
 
   // Called with the new scene after every load, once it is live (front ends hook in here).
   void OnSceneLoaded(std::function<void(Scene&)> listener) { sceneLoaded_.push_back(std::move(listener)); }
@@ -115,6 +120,7 @@ class Engine {
   std::unique_ptr<AudioBackend> audio_;
   Input input_;
   FrameQueue queue_;
+  std::unique_ptr<JavaBridge> java_;
   AppStateNotifier appStates_;
   WallClock wallClock_;
   std::unique_ptr<AdsSdk> ads_;

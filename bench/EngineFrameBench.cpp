@@ -48,7 +48,7 @@ class Spinner : public ComponentOf<Spinner> {
   void OnStart() override { StartRoutine(Tick()); }
   void OnFrame() override {
     SceneObject& o = Object();
-    o.SetLocalPosition(o.LocalPosition() + glm::vec3(0.f, GetEngine().GetTime().DeltaTime(), 0.f));
+    o.SetLocalPosition(o.LocalPosition() + glm::vec3(0.f, GetEngine().GetTime().Delta(engine::Clock::Scaled), 0.f));
   }
 };
 

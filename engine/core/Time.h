@@ -22,8 +22,6 @@ class Time {
   double Now(Clock clock) const { return clock == Clock::Scaled ? scaledNow_ : realNow_; }
   // The current frame's step on `clock`.
   float Delta(Clock clock) const { return clock == Clock::Scaled ? scaledDelta_ : realDelta_; }
-  float DeltaTime() const { return scaledDelta_; }
-  float RealDeltaTime() const { return realDelta_; }
 
   float TimeScale() const { return timeScale_; }
   // Takes effect from the next frame's step on; negative values are treated as 0.

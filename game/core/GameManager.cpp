@@ -146,7 +146,7 @@ void GameManager::DropTemplate(const SceneObject& prefab) {
 }
 
 void GameManager::SpawnItem() {
-  if (SoundManager::instance) SoundManager::instance->PlaySound(8);
+  if (SoundManager::instance) SoundManager::instance->PlaySound(SoundClip::Spawn);
   Level& record = CurrentLevel();
   if (record.level)
     for (const ObjectRef& letter : *record.level)

@@ -35,7 +35,7 @@ void GameManager::MoveItemToItemList() {
     const ItemId* item = o->GetComponent<ItemId>();
     // Objects past the last slot wait where they are until a merge makes room.
     if (item && item->isInTileBar && targetBar && i < targetBar->ChildCount())
-      GetEngine().Tweens().MoveTo(tileBar[i], targetBar->Child(i).Position(), 0.2f);
+      GetEngine().Tweens().MoveTo(tileBar[i], targetBar->Child(i).Position(), 0.2f, engine::Clock::Scaled);
   }
 }
 
@@ -63,7 +63,7 @@ engine::Routine GameManager::MergeItem(int i) {
     SceneObject* o = collectedList[outer].Get();
     if (!o) continue;
     if (ItemId* item = o->GetComponent<ItemId>()) item->isInTileBar = false;
-    if (middle) GetEngine().Tweens().MoveTo(collectedList[outer], middle->Position(), 0.1f);
+    if (middle) GetEngine().Tweens().MoveTo(collectedList[outer], middle->Position(), 0.1f, engine::Clock::Scaled);
   }
   StartRoutine(EffectAndSpawn(i));
   StartRoutine(MergeItemDelay());
@@ -129,7 +129,7 @@ engine::Routine GameManager::MergeItemDelay() {
   const int pointKind = KindOf(point);
   for (size_t j = 0; j < levelMapping.size() && j < levelLayout->ChildCount(); ++j) {
     if (levelMapping[j].Empty() || KindOf(levelMapping[j]) != pointKind) continue;
-    GetEngine().Tweens().MoveTo(point, levelLayout->Child(j).Position(), 0.2f);
+    GetEngine().Tweens().MoveTo(point, levelLayout->Child(j).Position(), 0.2f, engine::Clock::Scaled);
     levelMapping[j] = ObjectRef();
     break;
   }

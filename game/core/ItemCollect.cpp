@@ -15,7 +15,7 @@ void ItemCollect::OnTap() {
   if (!gm || gm->gameOver || MenuManager::gameIsPause || gm->ClearingBar()) return;
   engine::SceneObject& self = Object();
   if (auto* outline = self.GetComponent<engine::Outline>()) outline->SetEnabled(false);
-  if (SoundManager::instance) SoundManager::instance->PlaySound(7);
+  if (SoundManager::instance) SoundManager::instance->PlaySound(SoundClip::Tap);
   gm->tileBar.push_back(self.Handle());
   auto& inPlay = gm->itemsInCurrentLevel;
   if (auto it = std::find(inPlay.begin(), inPlay.end(), self.Handle()); it != inPlay.end()) inPlay.erase(it);

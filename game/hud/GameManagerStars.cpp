@@ -27,11 +27,11 @@ void GameManager::AwardMerge(SceneObject& middle) {
     collectedPoint += 10 * comboCounter;
     if (comboBarController && comboBarController->filledComboBar) comboBarController->filledComboBar->SetFillAmount(1.f);
     if (sound) {
-      sound->PlaySound(3);
-      sound->PlaySound(4);
+      sound->PlaySound(SoundClip::ComboFirst);
+      sound->PlaySound(SoundClip::ComboSecond);
     }
   } else if (sound) {
-    sound->PlaySound(6);
+    sound->PlaySound(SoundClip::Merge);
   }
   if (inGamePoint) inGamePoint->SetText(engine::Format("{0:00}", collectedPoint));
 
@@ -72,7 +72,8 @@ engine::Routine GameManager::DelaySpawnStar() {
     const ObjectRef star = listStar[i];
     if (!star) continue;
     star->SetActive(true);
-    if (starEnd) GetEngine().Tweens().MoveTo(star, starEnd->Object().Position(), starFlyingSpeed);
+    if (starEnd) GetEngine().Tweens().MoveTo(star, starEnd->Object().Position(), starFlyingSpeed,
+                                          engine::Clock::Scaled);
     StartRoutine(DelayStarDisable(star));
     starFlyingSpeed += 0.02f;
     // Ten flight times in the cycle, 0.30 to 0.48: the tolerance keeps float sums from adding 0.50.

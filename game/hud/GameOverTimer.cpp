@@ -12,7 +12,7 @@ void GameOverTimer::OnStart() { ringtimerIsRunning = true; }
 void GameOverTimer::OnFrame() {
   if (!ringtimerIsRunning) return;
   if (ringTime > 0.f) {
-    ringTime -= GetEngine().GetTime().DeltaTime();
+    ringTime -= GetEngine().GetTime().Delta(engine::Clock::Scaled);
     DisplayTime(ringTime);
   } else {
     GetEngine().GetLog().Info("Time has run out!");

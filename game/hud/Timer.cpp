@@ -24,7 +24,7 @@ void Timer::OnStart() { timerIsRunning = true; }
 void Timer::OnFrame() {
   GameManager* gm = GameManager::instance.Get();
   if (!gm) return;
-  const float step = GetEngine().GetTime().DeltaTime();
+  const float step = GetEngine().GetTime().Delta(engine::Clock::Scaled);
   if (timerIsRunning && !gm->clockPowerup) {
     if (timeRemaining > 0.f) {
       if (GameManager::levelNo == 0) {

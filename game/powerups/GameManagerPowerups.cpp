@@ -78,7 +78,8 @@ void GameManager::EraserPowerup() {
     if (auto* body = copy.GetComponent<engine::RigidBody>()) body->SetKinematic(false);
     const int r = random.Range(0, 7);
     if (eraserSpawnLocation && static_cast<size_t>(r) < eraserSpawnLocation->ChildCount())
-      GetEngine().Tweens().MoveTo(copy.Handle(), eraserSpawnLocation->Child(static_cast<size_t>(r)).Position(), 0.4f);
+      GetEngine().Tweens().MoveTo(copy.Handle(), eraserSpawnLocation->Child(static_cast<size_t>(r)).Position(), 0.4f,
+                                  engine::Clock::Scaled);
     StartRoutine(DelayCollider(copy.Handle()));
     o->SetActive(false);
     StartRoutine(DelayClearTilebar());

@@ -16,6 +16,8 @@ void SoundManager::PlaySound(int idSound) {
   if (sound) sound->PlayOneShot(audioClip[idSound], 1.f);
 }
 
+void SoundManager::PlaySound(SoundClip clip) { PlaySound(static_cast<int>(clip)); }
+
 void SoundManager::OnOffSound(float volume) {
   if (sound) sound->SetVolume(volume);
 }
@@ -24,6 +26,6 @@ void SoundManager::OnOffMusic(float volume) {
   if (music) music->SetVolume(volume);
 }
 
-void SoundManager::OpenKindButton() { PlaySound(2); }
+void SoundManager::OpenKindButton() { PlaySound(SoundClip::Open); }
 
-void SoundManager::CloseKindButton() { PlaySound(1); }
+void SoundManager::CloseKindButton() { PlaySound(SoundClip::Close); }

@@ -1,7 +1,5 @@
-// SoundManager: plays the game's numbered effect clips and holds the effects and music channels.
-//   0 unused        1 switch off / close button   2 switch on / open button
-//   3, 4 a combo merge (both, in this order)      5 lose popup shown
-//   6 a plain merge 7 a tap on an object          8 the level's objects spawned   9 victory
+// SoundManager: plays the game's effect clips (named in SoundClip) and holds the effects and
+// music channels. It never tests the switches: muting is by channel volume only.
 #pragma once
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "game/audio/SoundClip.h"
 
 class SoundManager : public engine::ComponentOf<SoundManager> {
  public:
@@ -21,6 +20,7 @@ class SoundManager : public engine::ComponentOf<SoundManager> {
 
   // Overlaps whatever the effects channel is playing; the switches only change its volume.
   void PlaySound(int idSound);
+  void PlaySound(SoundClip clip);
   void OnOffSound(float volume);
   void OnOffMusic(float volume);
   void OpenKindButton();

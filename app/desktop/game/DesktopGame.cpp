@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "app/desktop/audio/SdlAudioBackend.h"
-#include "app/desktop/game/SceneDrawer.h"
-#include "app/desktop/render/PngWriter.h"
-#include "app/desktop/render/Renderer.h"
+#include "app/view/SceneDrawer.h"
+#include "app/view/render/PngWriter.h"
+#include "app/view/render/Renderer.h"
 #include "app/desktop/window/Window.h"
 #include "app/driver/PlayArea.h"
 #include "app/driver/PlayerDriver.h"
@@ -30,7 +30,7 @@ engine::ScreenSize CanvasScreen() { return engine::ScreenSize{1080, 1920}; }
 
 class Loop : public driver::ScriptHost {
  public:
-  Loop(const DesktopOptions& options, engine::Engine& engine, Window& window, Renderer& renderer)
+  Loop(const DesktopOptions& options, engine::Engine& engine, Window& window, view::Renderer& renderer)
       : options_(options), engine_(engine), window_(window), renderer_(renderer), drawer_(renderer), driver_(engine) {}
 
   int Run();
@@ -56,10 +56,10 @@ class Loop : public driver::ScriptHost {
   const DesktopOptions& options_;
   engine::Engine& engine_;
   Window& window_;
-  Renderer& renderer_;
-  SceneDrawer drawer_;
+  view::Renderer& renderer_;
+  view::SceneDrawer drawer_;
   driver::PlayerDriver driver_;
-  DrawList list_;
+  view::DrawList list_;
   bool running_ = true;
   bool fixedFrames_ = false;
   bool screenshotFailed_ = false;
@@ -180,8 +180,8 @@ bool Loop::Step() {
   ++frame_;
   if (options_.frames > 0 && frame_ >= options_.frames) {
     if (options_.screenshot) {
-      const Image pixels = renderer_.ReadPixels(window_.DrawableSize());
-      if (PngWriter::Write(*options_.screenshot, pixels, engine_.GetLog()))
+      const view::Image pixels = renderer_.ReadPixels(window_.DrawableSize());
+      if (view::PngWriter::Write(*options_.screenshot, pixels, engine_.GetLog()))
         engine_.GetLog().Info("screenshot: wrote " + options_.screenshot->string());
       else
         screenshotFailed_ = true;
@@ -204,7 +204,7 @@ driver::Json Loop::WithWindow(driver::Json state) {
     // Screen points of the game view, the space a script's click takes.
     auto screenPoint = [&](const engine::SceneObject& o) {
       const glm::vec3 vp = camera->WorldToViewport(o.Position());
-      return driver::Json{driver::JsonMatch::Float(vp.x * kCanvasWidth), driver::JsonMatch::Float((1.f - vp.y) * kCanvasHeight)};
+      return driver::Json{driver::JsonMatch::Float(vp.x * view::kCanvasWidth), driver::JsonMatch::Float((1.f - vp.y) * view::kCanvasHeight)};
     };
     if (gm->targetBar && gm->targetBar->ChildCount() > 0) window["barSlot0"] = screenPoint(gm->targetBar->Child(0));
     for (const engine::SceneObject* o : driver::PlayArea::Tappable(engine_.CurrentScene(), *gm))
@@ -263,7 +263,7 @@ int RunDesktopGame(const DesktopOptions& options) {
   std::unique_ptr<Window> window = Window::Create(config, engine.GetLog());
   if (!window) return 1;
   if (options.fullscreen) window->SetFullscreen(true);
-  std::unique_ptr<Renderer> renderer = Renderer::Create(engine.GetLog());
+  std::unique_ptr<view::Renderer> renderer = view::Renderer::Create(engine.GetLog());
   if (!renderer) return 1;
   engine.SetAudioBackend(std::make_unique<SdlAudioBackend>(engine.GetLog()));
 

@@ -66,8 +66,8 @@ GameRun RunGame(const fs::path& dir, const std::string& events, const std::strin
 }
 
 fs::path Scratch(const std::string& name) {
-  // One folder per process: several checkouts run these tests on one machine at once.
-  const fs::path dir = fs::temp_directory_path() / ("trinket-desktop-test-" + std::to_string(::getpid()) + "-" + name);
+  // One folder per process: two test runs on one machine must not share their files.
+  const fs::path dir = fs::temp_directory_path() / ("trinket-desktop-test-" + name + "-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "app/driver/ScriptRunner.h"
 #include "content/scenes/GameScenes.h"
 #include "engine/runtime/Engine.h"
+#include "engine/settings/DataFolderLock.h"
 #include "engine/view/Camera.h"
 #include "game/core/GameManager.h"
 
@@ -251,6 +254,13 @@ int RunDesktopGame(const DesktopOptions& options) {
   engineOptions.seed = options.seed ? options.seed
                                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engineOptions.dataDir = options.dataDir ? *options.dataDir : engine::DefaultDataDir();
+  // One owner per data folder, taken before any window opens; the kernel drops it if we die.
+  std::string lockError;
+  const std::unique_ptr<engine::DataFolderLock> folderLock = engine::DataFolderLock::Acquire(*engineOptions.dataDir, lockError);
+  if (!folderLock) {
+    std::fprintf(stderr, "trinket: %s; not starting\n", lockError.c_str());
+    return 1;
+  }
   engineOptions.platform.screen = CanvasScreen();
   engineOptions.maxFrameSeconds = 0.1f;
   // The state dump reports the log lines since the previous dump.

@@ -26,7 +26,7 @@
 #include "game/hud/GameOverTimer.h"
 #include "game/hud/Timer.h"
 #include "game/hud/TimerRingController.h"
-#include "game/hud/WorldSpaceToUI.h"
+#include "game/core/WorldSpaceToUI.h"
 #include "game/screens/MenuManager.h"
 
 using engine::ObjectRef;

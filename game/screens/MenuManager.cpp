@@ -10,7 +10,7 @@
 #include "game/hud/GameOverTimer.h"
 #include "game/hud/Timer.h"
 #include "game/hud/TimerRingController.h"
-#include "game/screens/SoundManager.h"
+#include "game/audio/SoundManager.h"
 
 using engine::ObjectRef;
 using engine::SceneObject;
@@ -73,6 +73,7 @@ void MenuManager::OnStart() {
   engine::Settings& settings = GetEngine().GetSettings();
   if (totalPointText) totalPointText->SetText(engine::Format("{0:0}", settings.GetInt("TotalPoint", 0)));
   if (totalGoldText) totalGoldText->SetText(engine::Format("{0:0}", settings.GetInt("TotalGold", 0)));
+  AttachToLevel();
 }
 
 void MenuManager::ButtonStatus(bool isActive, SceneObject* button) {
@@ -376,4 +377,28 @@ void MenuManager::MusicOff() {
   PlaySound(SoundClip::Close);
   if (SoundManager::instance) SoundManager::instance->OnOffMusic(0.f);
   GetEngine().GetSettings().SetInt("MusicStatus", 0);
+}
+
+// --- what the level and the popup's countdown call back -----------------------------------
+
+void MenuManager::AttachToLevel() {
+  const engine::Ref<MenuManager> self = engine::RefOf(*this);
+  if (GameManager* gm = GameManager::instance.Get()) {
+    LevelScreens screens;
+    screens.playHalted = [] { return gameIsPause; };
+    screens.payWinCoin = [self] {
+      if (self) self->goldCoin += self->WinCoin;
+    };
+    screens.levelWon = [self] {
+      if (self) self->WinScreen();
+    };
+    screens.levelLost = [self] {
+      if (self) self->GameOverScreen(true);
+    };
+    gm->AttachScreens(std::move(screens));
+  }
+  if (auto* countdown = losePopup ? losePopup->GetComponent<GameOverTimer>() : nullptr)
+    countdown->leaveLevel = [self] {
+      if (self) self->ReturnToMainMenu();
+    };
 }

@@ -73,6 +73,7 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   engine::Routine DelayVictoryAnim();
   engine::Routine ContinueDelayAnim();
   engine::Routine DelayCollider(engine::ObjectRef newlySpawnObject);
+  void AttachToLevel();  // what the level and the popup's countdown call back
   void ThrowBackTileBar();
   void LeaveOverlay();
   engine::SceneObject* MenuChild(size_t index) const;

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "game/GameStatics.h"
 #include "game/core/ItemId.h"
-#include "game/screens/SoundManager.h"
+#include "game/audio/SoundManager.h"
 
 namespace testsupport {
 namespace {

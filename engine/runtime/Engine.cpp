@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/java/NoJavaBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/view/Camera.h"
 
@@ -25,6 +26,7 @@ Engine::Engine(SceneList scenes, EngineOptions options)
   }
   physics_ = std::make_unique<PhysicsSystem>(&log_);
   audio_ = std::make_unique<RecordingAudioBackend>();
+  java_ = std::make_unique<NoJavaBridge>();
 
   // A press lands on the first enabled collider along the main camera's ray through it.
   input_.SetObjectPicker([this](glm::vec2 screen) -> ObjectRef {
@@ -46,7 +48,13 @@ void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
   audio_ = std::move(backend);
 }
 
+void Engine::SetJavaBridge(std::unique_ptr<JavaBridge> bridge) {
+  TK_ASSERT(bridge, "Java bridge must not be null");
+  java_ = std::move(bridge);
+}
+
 Engine::~Engine() {
+  java_.reset();
   queue_.Clear();
   routines_.DropAll();
   tweens_.DropAll();

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/desktop/audio/SdlAudioBackend.h"
-#include "app/desktop/game/SceneDrawer.h"
-#include "app/desktop/render/PngWriter.h"
-#include "app/desktop/render/Renderer.h"
+#include "app/view/SceneDrawer.h"
+#include "app/view/render/PngWriter.h"
+#include "app/view/render/Renderer.h"
 #include "app/desktop/window/Window.h"
 #include "content/scenes/GameScenes.h"
 #include "engine/runtime/Engine.h"
@@ -33,7 +33,7 @@ engine::ScreenSize CanvasScreen() { return engine::ScreenSize{1080, 1920}; }
 
 class Loop {
  public:
-  Loop(const DesktopOptions& options, engine::Engine& engine, Window& window, Renderer& renderer)
+  Loop(const DesktopOptions& options, engine::Engine& engine, Window& window, view::Renderer& renderer)
       : options_(options), engine_(engine), window_(window), renderer_(renderer), drawer_(renderer) {}
 
   int Run();
@@ -50,9 +50,9 @@ class Loop {
   const DesktopOptions& options_;
   engine::Engine& engine_;
   Window& window_;
-  Renderer& renderer_;
-  SceneDrawer drawer_;
-  DrawList list_;
+  view::Renderer& renderer_;
+  view::SceneDrawer drawer_;
+  view::DrawList list_;
   bool running_ = true;
   std::vector<SDL_Event> releaseNextFrame_;
   std::optional<SDL_FingerID> finger_;  // the touch that is the pointer now
@@ -129,7 +129,7 @@ bool Loop::ButtonCentre(const std::string& operation, glm::vec2& canvas) {
   const auto* rect = buttons.front()->Object().GetComponent<engine::UIRect>();
   if (!rect) return false;
   const glm::vec2 c = rect->CanvasRect().Center();
-  canvas = glm::vec2(c.x, kCanvasHeight - c.y);
+  canvas = glm::vec2(c.x, view::kCanvasHeight - c.y);
   return true;
 }
 
@@ -141,7 +141,7 @@ bool Loop::CanvasPointOf(const ScriptedEvent& e, glm::vec2& canvas) {
   const engine::Camera* camera = engine::Camera::Main(scene);
   if (!gm || !camera || e.index < 0 || static_cast<size_t>(e.index) >= gm->itemsInCurrentLevel.size()) return false;
   const glm::vec3 vp = camera->WorldToViewport(gm->itemsInCurrentLevel[static_cast<size_t>(e.index)]->Position());
-  canvas = glm::vec2(vp.x * kCanvasWidth, (1.f - vp.y) * kCanvasHeight);
+  canvas = glm::vec2(vp.x * view::kCanvasWidth, (1.f - vp.y) * view::kCanvasHeight);
   return true;
 }
 
@@ -202,7 +202,7 @@ bool Loop::WriteState() {
     if (gm->targetBar && gm->targetBar->ChildCount() > 0)
       if (const engine::Camera* camera = engine::Camera::Main(engine_.CurrentScene())) {
         const glm::vec3 vp = camera->WorldToViewport(gm->targetBar->Child(0).Position());
-        const glm::vec2 window = window_.CanvasToWindow(glm::vec2(vp.x * kCanvasWidth, (1.f - vp.y) * kCanvasHeight));
+        const glm::vec2 window = window_.CanvasToWindow(glm::vec2(vp.x * view::kCanvasWidth, (1.f - vp.y) * view::kCanvasHeight));
         state["barSlot0"] = {window.x, window.y};
       }
   }
@@ -232,8 +232,8 @@ int Loop::Run() {
     renderer_.Render(list_, window_.GetLetterbox());
     if (scripted && frame + 1 >= options_.frames) {
       if (options_.screenshot) {
-        const Image pixels = renderer_.ReadPixels(window_.DrawableSize());
-        if (!PngWriter::Write(*options_.screenshot, pixels, engine_.GetLog())) return 1;
+        const view::Image pixels = renderer_.ReadPixels(window_.DrawableSize());
+        if (!view::PngWriter::Write(*options_.screenshot, pixels, engine_.GetLog())) return 1;
         engine_.GetLog().Info("screenshot: wrote " + options_.screenshot->string());
       }
       running_ = false;
@@ -260,7 +260,7 @@ int RunDesktopGame(const DesktopOptions& options) {
   std::unique_ptr<Window> window = Window::Create(config, engine.GetLog());
   if (!window) return 1;
   if (options.fullscreen) window->SetFullscreen(true);
-  std::unique_ptr<Renderer> renderer = Renderer::Create(engine.GetLog());
+  std::unique_ptr<view::Renderer> renderer = view::Renderer::Create(engine.GetLog());
   if (!renderer) return 1;
   engine.SetAudioBackend(std::make_unique<SdlAudioBackend>(engine.GetLog()));
 

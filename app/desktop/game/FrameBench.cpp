@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/desktop/game/SceneDrawer.h"
-#include "app/desktop/render/BareDraw.h"
-#include "app/desktop/render/Renderer.h"
+#include "app/view/SceneDrawer.h"
+#include "app/view/render/BareDraw.h"
+#include "app/view/render/Renderer.h"
 #include "app/desktop/window/Window.h"
 #include "content/scenes/GameScenes.h"
 #include "engine/runtime/Engine.h"
@@ -75,16 +75,16 @@ int RunFrameBench(int width, int height) {
   config.resizable = false;
   std::unique_ptr<Window> window = Window::Create(config, engine.GetLog());
   if (!window) return 1;
-  std::unique_ptr<Renderer> renderer = Renderer::Create(engine.GetLog());
-  std::unique_ptr<BareDraw> bare = renderer ? BareDraw::Create(renderer->Dialect(), engine.GetLog()) : nullptr;
+  std::unique_ptr<view::Renderer> renderer = view::Renderer::Create(engine.GetLog());
+  std::unique_ptr<view::BareDraw> bare = renderer ? view::BareDraw::Create(renderer->Dialect(), engine.GetLog()) : nullptr;
   if (!renderer || !bare) return 1;
   if (!StartGeneratedLevel(engine)) return 1;
   for (int i = 0; i < 600; ++i) engine.Frame(kFrame);  // the heap settles
 
-  SceneDrawer drawer(*renderer);
-  DrawList list;
+  view::SceneDrawer drawer(*renderer);
+  view::DrawList list;
   std::unordered_map<const engine::Mesh*, int> bareMeshes;
-  std::vector<BareInstance> bareInstances;
+  std::vector<view::BareInstance> bareInstances;
   std::vector<double> ours, plain;
   auto now = [] { return std::chrono::steady_clock::now(); };
   auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };

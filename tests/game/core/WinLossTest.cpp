@@ -16,7 +16,7 @@ using testsupport::GameHarness;
 namespace {
 
 bool LosePopupShown(GameHarness& game) {
-  const engine::SceneObject& popup = game.Menu().menu->Child(3);
+  const engine::SceneObject& popup = *game.Menu().LosePopup();
   return game.Menu().menu->ActiveSelf() && popup.ActiveSelf() && popup.GetComponent<engine::Animator>()->GetBool("lose");
 }
 

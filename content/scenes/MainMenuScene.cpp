@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/view/Camera.h"
 #include "game/screens/MenuManager.h"
+#include "game/settings/StoredKeys.h"
 
 using engine::SceneObject;
 using content::kit::Colours;
@@ -69,7 +70,14 @@ void BuildMainMenuScene(engine::Scene& s) {
 }
 
 engine::SceneList GameScenes() {
-  return {{kMainMenuScene, BuildMainMenuScene}, {kPlayScene, BuildPlayScene}};
+  // The stored keys' rules are in place before any component of either scene reads one.
+  auto withRules = [](void (*build)(engine::Scene&)) {
+    return [build](engine::Scene& scene) {
+      game::StoredKeys::Register(scene.GetEngine().GetSettings());
+      build(scene);
+    };
+  };
+  return {{kMainMenuScene, withRules(BuildMainMenuScene)}, {kPlayScene, withRules(BuildPlayScene)}};
 }
 
 }  // namespace content

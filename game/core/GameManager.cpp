@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
+#include "game/settings/StoredKeys.h"
 
 engine::Ref<GameManager> GameManager::instance;
 int GameManager::levelNo = 0;
@@ -60,7 +61,7 @@ void GameManager::WinCondition() {
   }
   if (!hasAddPoint) {
     hasAddPoint = true;
-    totalPoint += collectedPoint;
+    totalPoint = game::StoredKeys::Add("TotalPoint", totalPoint, collectedPoint);
   }
   if (screens_.levelWon) screens_.levelWon();
 }

@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/hud/GameOverTimer.h"
 #include "game/screens/OverlayKit.h"
+#include "game/settings/StoredKeys.h"
 
 using engine::SceneObject;
 using overlay::PlaySound;
@@ -218,10 +219,10 @@ void MenuManager::NextLevel() {
 engine::Routine MenuManager::DelayVictoryAnim() {
   co_await engine::WaitRealSeconds(kCloseSeconds);
   engine::Settings& settings = GetEngine().GetSettings();
-  GameManager::levelNo += 1;
-  settings.SetInt("SavedLevel", GameManager::levelNo);
-  if (GameManager::instance) settings.SetInt("TotalPoint", GameManager::instance->totalPoint);
-  settings.SetInt("TotalGold", goldCoin);
+  GameManager::levelNo = game::StoredKeys::Add("SavedLevel", GameManager::levelNo, 1);
+  // One change: a crash must never leave the next level stored without this one's reward.
+  const int points = GameManager::instance ? GameManager::instance->totalPoint : settings.GetInt("TotalPoint", 0);
+  settings.SetMany({{"SavedLevel", GameManager::levelNo}, {"TotalPoint", points}, {"TotalGold", goldCoin}});
   SetScreenShown(Screen::Victory, false);
   screen_ = Screen::None;
   GetEngine().GetTime().SetTimeScale(1.f);
@@ -236,7 +237,7 @@ void MenuManager::AttachToLevel() {
     LevelScreens screens;
     screens.playHalted = [] { return gameIsPause; };
     screens.payWinCoin = [self] {
-      if (self) self->goldCoin += self->WinCoin;
+      if (self) self->goldCoin = game::StoredKeys::Add("TotalGold", self->goldCoin, self->WinCoin);
     };
     screens.levelWon = [self] {
       if (self) self->WinScreen();

@@ -46,9 +46,8 @@ Json Flag(const engine::Animator* anim, const char* parameter) {
   return anim->GetBool(parameter);
 }
 
-const engine::Animator* AnimatorOfChild(const engine::ObjectRef& parent, size_t index) {
-  if (!parent || index >= parent->ChildCount()) return nullptr;
-  return parent->Child(index).GetComponent<engine::Animator>();
+const engine::Animator* AnimatorOn(const engine::SceneObject* screen) {
+  return screen ? screen->GetComponent<engine::Animator>() : nullptr;
 }
 
 Json GameManagerState(const engine::Scene& scene, GameManager& gm) {
@@ -97,10 +96,10 @@ Json ComboState(const ComboBarController& combo) {
 
 Json MenuState(const MenuManager& menu, const GameManager* gm, const JumpingHelpIcon* help) {
   Json anim;
-  anim["pause"] = Flag(AnimatorOfChild(menu.menu, 0), "pause");
-  anim["help"] = Flag(AnimatorOfChild(menu.menu, 1), "help");
-  anim["victory"] = Flag(AnimatorOfChild(menu.menu, 2), "victory");
-  anim["lose"] = Flag(AnimatorOfChild(menu.menu, 3), "lose");
+  anim["pause"] = Flag(AnimatorOn(menu.PausePanel()), "pause");
+  anim["help"] = Flag(AnimatorOn(menu.HowToPlayPanel()), "help");
+  anim["victory"] = Flag(AnimatorOn(menu.VictoryScreen()), "victory");
+  anim["lose"] = Flag(AnimatorOn(menu.LosePopup()), "lose");
   anim["frost"] = Flag(gm ? gm->frostAnim.Get() : nullptr, "frost");
   anim["jumping"] = Flag(help ? help->Object().GetComponent<engine::Animator>() : nullptr, "jumping");
   anim["hit"] = Flag(gm ? gm->comboAnim.Get() : nullptr, "hit");

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/sim/CommandLine.h"
 #include "app/sim/ScriptRunner.h"
 #include "app/sim/SimSession.h"
+#include "engine/settings/DataFolderLock.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,6 +24,17 @@ int main(int argc, char** argv) {
   if (line.mode == sim::CommandLine::Mode::Help) {
     std::cout << sim::CommandLine::Help();
     return 0;
+  }
+
+  // One owner per data folder; a fresh temporary folder is ours alone anyway.
+  std::unique_ptr<engine::DataFolderLock> folderLock;
+  if (line.dataDir) {
+    std::string why;
+    folderLock = engine::DataFolderLock::Acquire(*line.dataDir, why);
+    if (!folderLock) {
+      std::cerr << "trinket-sim: " << why << "; not starting" << std::endl;
+      return sim::ScriptRunner::kScriptError;
+    }
   }
 
   sim::SessionOptions options;

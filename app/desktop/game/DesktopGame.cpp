@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <fstream>
 #include <optional>
 
@@ -15,6 +17,7 @@
 #include "app/desktop/window/Window.h"
 #include "content/scenes/GameScenes.h"
 #include "engine/runtime/Engine.h"
+#include "engine/settings/DataFolderLock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
 #include "engine/view/Camera.h"
@@ -250,6 +253,13 @@ int RunDesktopGame(const DesktopOptions& options) {
   engineOptions.seed = options.seed ? options.seed
                                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engineOptions.dataDir = options.dataDir ? *options.dataDir : engine::DefaultDataDir();
+  // One owner per data folder, taken before any window opens; the kernel drops it if we die.
+  std::string lockError;
+  const std::unique_ptr<engine::DataFolderLock> folderLock = engine::DataFolderLock::Acquire(*engineOptions.dataDir, lockError);
+  if (!folderLock) {
+    std::fprintf(stderr, "trinket: %s; not starting\n", lockError.c_str());
+    return 1;
+  }
   engineOptions.platform.screen = CanvasScreen();
   engineOptions.maxFrameSeconds = 0.1f;
   engine::Engine engine(content::GameScenes(), engineOptions);

@@ -3,6 +3,7 @@
 // object, and a still frame of the main menu matches its golden image.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -63,7 +64,8 @@ GameRun RunGame(const fs::path& dir, const std::string& events, const std::strin
 }
 
 fs::path Scratch(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("trinket-desktop-test-" + name);
+  // One folder per process: two test runs on one machine must not share their files.
+  const fs::path dir = fs::temp_directory_path() / ("trinket-desktop-test-" + name + "-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

@@ -16,7 +16,7 @@ using testsupport::GameHarness;
 namespace {
 
 bool LosePopupShown(GameHarness& game) {
-  const engine::SceneObject& popup = game.Menu().menu->Child(3);
+  const engine::SceneObject& popup = *game.Menu().LosePopup();
   return game.Menu().menu->ActiveSelf() && popup.ActiveSelf() && popup.GetComponent<engine::Animator>()->GetBool("lose");
 }
 
@@ -197,7 +197,7 @@ TEST(WinLoss, ABadStoredLevelStartsTheFirstLevelWithOneErrorLine) {
   game.StartLevel(-4, 0.f);
   EXPECT_EQ(GameManager::levelNo, 0);
   EXPECT_EQ(game.Gm().numberOfLetterLeft, 3);
-  EXPECT_EQ(game.CountLogged("SavedLevel -4"), 1);
+  EXPECT_EQ(game.CountLogged("\"SavedLevel\" = -4"), 1);
 }
 
 }  // namespace

@@ -166,8 +166,8 @@ TEST(Screens, APauseJustBeforeTheVictoryScreenOrTheLosePopupLeavesNoDeadEnd) {
     game.Seconds(2.0);
     EXPECT_TRUE(game.Menu().IsWinning());
     EXPECT_TRUE(game.Menu().menu->ActiveSelf()) << "the resume's closing step leaves the victory screen up";
-    EXPECT_TRUE(game.Menu().menu->Child(2).ActiveSelf());
-    EXPECT_FALSE(game.Menu().menu->Child(0).ActiveSelf()) << "the pause panel has gone";
+    EXPECT_TRUE(game.Menu().VictoryScreen()->ActiveSelf());
+    EXPECT_FALSE(game.Menu().PausePanel()->ActiveSelf()) << "the pause panel has gone";
     EXPECT_EQ(game.Engine().GetTime().TimeScale(), 0.f);
     game.Press("NextLevel");
     game.Seconds(1.0);
@@ -275,7 +275,7 @@ TEST(Screens, OverlappingPressesLeaveThePlayerAWayOn) {
     game.Press("PauseGame");
     game.Seconds(2.0);
     EXPECT_TRUE(game.Menu().menu->ActiveSelf());
-    EXPECT_TRUE(game.Menu().menu->Child(0).ActiveSelf()) << "the pause panel is up";
+    EXPECT_TRUE(game.Menu().PausePanel()->ActiveSelf()) << "the pause panel is up";
   }
   {
     SCOPED_TRACE("how-to-play opened in the loss delay, and its last page pressed twice");
@@ -286,7 +286,7 @@ TEST(Screens, OverlappingPressesLeaveThePlayerAWayOn) {
     game.Seconds(0.5);
     game.Press("HowToPlayButton");
     game.Seconds(2.0);
-    EXPECT_FALSE(game.Menu().menu->Child(1).ActiveSelf()) << "the popup closes it";
+    EXPECT_FALSE(game.Menu().HowToPlayPanel()->ActiveSelf()) << "the popup closes it";
     game.Press("ContinueButtonPay");
     game.Seconds(2.0);
     game.Press("HowToPlayButton");
@@ -296,7 +296,7 @@ TEST(Screens, OverlappingPressesLeaveThePlayerAWayOn) {
     game.Frames(36);
     game.Press("HowToPlayButton");
     game.Seconds(1.0);
-    EXPECT_TRUE(game.Menu().menu->Child(1).ActiveSelf()) << "reopened, and no stale close hides it";
+    EXPECT_TRUE(game.Menu().HowToPlayPanel()->ActiveSelf()) << "reopened, and no stale close hides it";
   }
 }
 

@@ -12,14 +12,16 @@
 
 namespace testsupport {
 namespace {
-engine::EngineOptions Options(uint64_t seed) {
+engine::EngineOptions Options(uint64_t seed, std::optional<std::filesystem::path> dataDir) {
   engine::EngineOptions options = EngineHarness::DefaultOptions();
   options.seed = seed;
+  options.dataDir = std::move(dataDir);
   return options;
 }
 }  // namespace
 
-GameHarness::GameHarness(uint64_t seed) : engine_((game::ResetStatics(), content::GameScenes()), Options(seed)) {}
+GameHarness::GameHarness(uint64_t seed, std::optional<std::filesystem::path> dataDir)
+    : engine_((game::ResetStatics(), content::GameScenes()), Options(seed, std::move(dataDir))) {}
 
 GameHarness::~GameHarness() { game::ResetStatics(); }
 

@@ -2,6 +2,8 @@
 // presses through the engine's input path, and a look at what was heard and logged.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,8 @@ namespace testsupport {
 class GameHarness {
  public:
   // Settings are written before boot, as the game would find them on disk.
-  explicit GameHarness(uint64_t seed = 12345);
+  // With `dataDir` the settings live in a file there, as in a real run.
+  explicit GameHarness(uint64_t seed = 12345, std::optional<std::filesystem::path> dataDir = std::nullopt);
   ~GameHarness();
 
   engine::Engine& Engine() { return engine_.Engine(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/java/NoJavaBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/view/Camera.h"
 
@@ -21,10 +22,11 @@ Engine::Engine(SceneList scenes, EngineOptions options)
     log_.SetFile(*options.dataDir / "trinket.log");
     settings_ = std::make_unique<Settings>(*options.dataDir, &log_);
   } else {
-    settings_ = std::make_unique<Settings>();
+    settings_ = std::make_unique<Settings>(&log_);
   }
   physics_ = std::make_unique<PhysicsSystem>(&log_);
   audio_ = std::make_unique<RecordingAudioBackend>();
+  java_ = std::make_unique<NoJavaBridge>();
 
   // A press lands on the first enabled collider along the main camera's ray through it.
   input_.SetObjectPicker([this](glm::vec2 screen) -> ObjectRef {
@@ -46,7 +48,13 @@ void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
   audio_ = std::move(backend);
 }
 
+void Engine::SetJavaBridge(std::unique_ptr<JavaBridge> bridge) {
+  TK_ASSERT(bridge, "Java bridge must not be null");
+  java_ = std::move(bridge);
+}
+
 Engine::~Engine() {
+  java_.reset();
   queue_.Clear();
   routines_.DropAll();
   tweens_.DropAll();

@@ -26,6 +26,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Tweens.h"
 #include "engine/input/Input.h"
+#include "engine/java/JavaBridge.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/settings/Settings.h"
 
@@ -87,6 +88,10 @@ class Engine {
   // The recorder unless a front end plugged in a device; the engine keeps the backend it is given.
   AudioBackend& Audio() { return *audio_; }
   void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
+  // The Java runtime, for native SDKs: none unless a front end plugged one in. Ending the engine
+  // ends the bridge first, so Java's late calls reach nothing of a closed game.
+  JavaBridge& Java() { return *java_; }
+  void SetJavaBridge(std::unique_ptr<JavaBridge> bridge);
 
   // Called with the new scene after every load, once it is live (front ends hook in here).
   void OnSceneLoaded(std::function<void(Scene&)> listener) { sceneLoaded_.push_back(std::move(listener)); }
@@ -104,6 +109,7 @@ class Engine {
   std::unique_ptr<AudioBackend> audio_;
   Input input_;
   FrameQueue queue_;
+  std::unique_ptr<JavaBridge> java_;
   AppStateNotifier appStates_;
   Platform platform_;
   float maxFrameSeconds_;

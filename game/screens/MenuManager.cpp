@@ -54,6 +54,7 @@ void MenuManager::OnStart() {
   engine::Settings& settings = GetEngine().GetSettings();
   if (totalPointText) totalPointText->SetText(engine::Format("{0:0}", settings.GetInt("TotalPoint", 0)));
   if (totalGoldText) totalGoldText->SetText(engine::Format("{0:0}", settings.GetInt("TotalGold", 0)));
+  ShowVideoAvailability();
 }
 
 // --- the screen states: the only code that changes them ------------------------------------

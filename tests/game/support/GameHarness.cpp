@@ -12,14 +12,16 @@
 
 namespace testsupport {
 namespace {
-engine::EngineOptions Options(uint64_t seed) {
+engine::EngineOptions Options(uint64_t seed, engine::RuntimePlatform platform) {
   engine::EngineOptions options = EngineHarness::DefaultOptions();
   options.seed = seed;
+  options.platform.runtime = platform;
   return options;
 }
 }  // namespace
 
-GameHarness::GameHarness(uint64_t seed) : engine_((game::ResetStatics(), content::GameScenes()), Options(seed)) {}
+GameHarness::GameHarness(uint64_t seed, engine::RuntimePlatform platform)
+    : engine_((game::ResetStatics(), content::GameScenes()), Options(seed, platform)) {}
 
 GameHarness::~GameHarness() { game::ResetStatics(); }
 

@@ -15,7 +15,7 @@ namespace testsupport {
 class GameHarness {
  public:
   // Settings are written before boot, as the game would find them on disk.
-  explicit GameHarness(uint64_t seed = 12345);
+  explicit GameHarness(uint64_t seed = 12345, engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop);
   ~GameHarness();
 
   engine::Engine& Engine() { return engine_.Engine(); }

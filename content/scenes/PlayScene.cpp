@@ -28,6 +28,7 @@
 #include "game/effects/JumpingHelpIcon.h"
 #include "game/hud/ComboBarController.h"
 #include "game/hud/GameOverTimer.h"
+#include "game/hud/LevelLabel.h"
 #include "game/hud/Timer.h"
 #include "game/hud/TimerRingController.h"
 #include "game/hud/WorldSpaceToUI.h"
@@ -236,6 +237,10 @@ void BuildPlayScene(engine::Scene& s) {
   kit::AddImage(topBar, "panel", glm::vec4(0.22f, 0.16f, 0.38f, 0.85f), false);
   kit::MakeButton(s, hud, "PauseButton", {-460.f, 880.f}, {110.f, 110.f}, "icon_pause", Colours::kAccent, "",
                   "PauseGame", [menuRef] { if (menuRef) menuRef->PauseGame(); });
+
+  SceneObject& levelObject = kit::Element(s, hud, "Level", {-300.f, 880.f}, {190.f, 80.f});
+  engine::Text& levelText = kit::AddText(levelObject, "Level 1", 46.f, glm::vec4(1.f, 1.f, 1.f, 0.85f));
+  levelObject.AddComponent<LevelLabel>().label = engine::RefOf(levelText);
 
   SceneObject& timeObject = kit::Element(s, hud, "Time", {-60.f, 880.f}, {300.f, 110.f});
   engine::Text& timeText = kit::AddText(timeObject, "05:00", 84.f, Colours::kWhite);

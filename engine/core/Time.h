@@ -2,11 +2,19 @@
 // Every wait, tween and per-frame step names the clock it runs on.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
 
 enum class Clock { Scaled, Real };
+
+// The fixed frame of headless runs, tests and scripted desktop runs: one definition for all.
+inline constexpr int kFramesPerSecond = 60;
+inline constexpr float kFixedFrameSeconds = 1.f / kFramesPerSecond;
+
+// Whole fixed frames that cover `seconds`; the slack keeps 0.5 s at 30 frames despite rounding.
+inline int FixedFramesFor(double seconds) { return static_cast<int>(std::ceil(seconds * kFramesPerSecond - 1e-6)); }
 
 class Time {
  public:

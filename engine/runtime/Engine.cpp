@@ -22,7 +22,7 @@ Engine::Engine(SceneList scenes, EngineOptions options)
     log_.SetFile(*options.dataDir / "trinket.log");
     settings_ = std::make_unique<Settings>(*options.dataDir, &log_);
   } else {
-    settings_ = std::make_unique<Settings>();
+    settings_ = std::make_unique<Settings>(&log_);
   }
   physics_ = std::make_unique<PhysicsSystem>(&log_);
   audio_ = std::make_unique<RecordingAudioBackend>();

@@ -14,6 +14,7 @@
 #include "game/hud/Timer.h"
 #include "game/screens/MenuManager.h"
 #include "game/screens/SoundManager.h"
+#include "game/settings/StoredKeys.h"
 
 using engine::ObjectRef;
 using engine::SceneObject;
@@ -204,12 +205,12 @@ void GameManager::WinCondition() {
   if (finalLevelPoint && inGamePoint) finalLevelPoint->SetText(inGamePoint->GetText());
   MenuManager* menu = MenuManager::instance.Get();
   if (!hasAddGold && menu) {
-    menu->goldCoin += menu->WinCoin;
+    menu->goldCoin = game::StoredKeys::Add("TotalGold", menu->goldCoin, menu->WinCoin);
     hasAddGold = true;
   }
   if (!hasAddPoint) {
     hasAddPoint = true;
-    totalPoint += collectedPoint;
+    totalPoint = game::StoredKeys::Add("TotalPoint", totalPoint, collectedPoint);
   }
   if (menu) menu->WinScreen();
 }

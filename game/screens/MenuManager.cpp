@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/screens/OverlayKit.h"
+#include "game/settings/StoredKeys.h"
 
 using engine::SceneObject;
 using overlay::PlaySound;
@@ -217,10 +218,10 @@ void MenuManager::NextLevel() {
 engine::Routine MenuManager::DelayVictoryAnim() {
   co_await engine::WaitRealSeconds(kCloseSeconds);
   engine::Settings& settings = GetEngine().GetSettings();
-  GameManager::levelNo += 1;
-  settings.SetInt("SavedLevel", GameManager::levelNo);
-  if (GameManager::instance) settings.SetInt("TotalPoint", GameManager::instance->totalPoint);
-  settings.SetInt("TotalGold", goldCoin);
+  GameManager::levelNo = game::StoredKeys::Add("SavedLevel", GameManager::levelNo, 1);
+  // One change: a crash must never leave the next level stored without this one's reward.
+  const int points = GameManager::instance ? GameManager::instance->totalPoint : settings.GetInt("TotalPoint", 0);
+  settings.SetMany({{"SavedLevel", GameManager::levelNo}, {"TotalPoint", points}, {"TotalGold", goldCoin}});
   SetScreenShown(Screen::Victory, false);
   screen_ = Screen::None;
   GetEngine().GetTime().SetTimeScale(1.f);

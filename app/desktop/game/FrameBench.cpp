@@ -24,7 +24,6 @@
 namespace desktop {
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
 constexpr int kWantedKinds = 29;
 
 engine::EngineOptions Options(uint64_t seed) {
@@ -42,8 +41,8 @@ bool StartGeneratedLevel(engine::Engine& engine) {
   const auto play = engine::Button::FindBound(engine.CurrentScene(), "PlayButton");
   if (play.empty()) return false;
   engine.GetInput().PushClickOn(play.front());
-  engine.Frame(kFrame);
-  engine.Frame(kFrame);
+  engine.Frame(engine::kFixedFrameSeconds);
+  engine.Frame(engine::kFixedFrameSeconds);
   return GameManager::instance && GameManager::instance->CurrentLevel().itemNo == kWantedKinds;
 }
 
@@ -79,7 +78,7 @@ int RunFrameBench(int width, int height) {
   std::unique_ptr<view::BareDraw> bare = renderer ? view::BareDraw::Create(renderer->Dialect(), engine.GetLog()) : nullptr;
   if (!renderer || !bare) return 1;
   if (!StartGeneratedLevel(engine)) return 1;
-  for (int i = 0; i < 600; ++i) engine.Frame(kFrame);  // the heap settles
+  for (int i = 0; i < 600; ++i) engine.Frame(engine::kFixedFrameSeconds);  // the heap settles
 
   view::SceneDrawer drawer(*renderer);
   view::DrawList list;
@@ -91,7 +90,7 @@ int RunFrameBench(int width, int height) {
 
   for (int i = 0; i < 360; ++i) {
     const auto t0 = now();
-    engine.Frame(kFrame);
+    engine.Frame(engine::kFixedFrameSeconds);
     drawer.Build(engine, list);
     renderer->Render(list, window->GetLetterbox());
     glFinish();

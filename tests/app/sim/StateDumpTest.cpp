@@ -11,7 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ItemId.h"
 
-using sim::Json;
+using driver::Json;
 
 namespace {
 

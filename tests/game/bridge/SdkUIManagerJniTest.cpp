@@ -17,7 +17,7 @@ using testsupport::GameHarness;
 
 class SdkUI : public testing::Test {
  protected:
-  SdkUI() : game(12345, engine::RuntimePlatform::Android) {
+  SdkUI() : game(12345, std::nullopt, engine::RuntimePlatform::Android) {
     game.Engine().SetJavaBridge(testsupport::StartTestJvm());
     StandIn().Reset();
   }

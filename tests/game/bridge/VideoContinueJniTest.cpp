@@ -15,7 +15,7 @@ using testsupport::GameHarness;
 
 class VideoContinue : public testing::Test {
  protected:
-  VideoContinue() : game(12345, engine::RuntimePlatform::Android) {
+  VideoContinue() : game(12345, std::nullopt, engine::RuntimePlatform::Android) {
     game.Engine().SetJavaBridge(testsupport::StartTestJvm());
     StandIn().Reset();
   }

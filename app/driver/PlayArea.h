@@ -12,7 +12,7 @@ class SceneObject;
 }  // namespace engine
 class GameManager;
 
-namespace sim {
+namespace driver {
 
 class PlayArea {
  public:
@@ -24,4 +24,4 @@ class PlayArea {
   static int KindOf(const engine::SceneObject& object);
 };
 
-}  // namespace sim
+}  // namespace driver

@@ -1,13 +1,13 @@
-// The runner's JSON conventions: the document type (keys keep the order they were added in),
-// floats written as their shortest decimal form, and the comparison that `expect` makes.
-// Never reads the game.
+// The driver's JSON conventions: the document type (keys keep the order they were added in),
+// floats written as their shortest decimal form, the one way a document is written out, and the
+// comparison that `expect` makes. Never reads the game.
 #pragma once
 
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-namespace sim {
+namespace driver {
 
 using Json = nlohmann::ordered_json;
 
@@ -21,6 +21,9 @@ class JsonMatch {
   // Numbers within kTolerance of each other, whatever their type (3 matches 3.0); everything
   // else exactly, with objects matched key by key and arrays element by element.
   static bool Matches(const Json& expected, const Json& actual);
+  // One line of JSON. Strings that are not valid UTF-8 (a stored key, a log line) come out with
+  // replacement characters instead of stopping the run.
+  static std::string Line(const Json& value);
 };
 
-}  // namespace sim
+}  // namespace driver

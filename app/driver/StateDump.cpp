@@ -1,6 +1,8 @@
-#include "app/sim/StateDump.h"
+#include "app/driver/StateDump.h"
 
-#include "app/sim/PlayArea.h"
+#include <utility>
+
+#include "app/driver/PlayArea.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Animator.h"
 #include "engine/runtime/Engine.h"
@@ -16,7 +18,7 @@
 #include "game/screens/MenuManager.h"
 #include "game/screens/SoundManager.h"
 
-namespace sim {
+namespace driver {
 namespace {
 
 Json Ids(const std::vector<engine::ObjectRef>& list) {
@@ -155,10 +157,13 @@ Json StateDump::Build(engine::Engine& engine) {
   j["scene"] = engine.HasScene() ? Json(engine.CurrentScene().Name()) : Json(nullptr);
   j["timeScale"] = JsonMatch::Float(time.TimeScale());
 
+  // The store's keys are unique and sorted already: appending them skips the ordered object's
+  // linear search per key, which made a dump quadratic in the number of keys.
   Json settings = Json::object();
+  auto& entries = settings.get_ref<Json::object_t&>();
   for (const auto& [key, value] : engine.GetSettings().Values()) {
-    if (const int* i = std::get_if<int>(&value)) settings[key] = *i;
-    else settings[key] = JsonMatch::Float(std::get<float>(value));
+    if (const int* i = std::get_if<int>(&value)) entries.emplace_back(key, *i);
+    else entries.emplace_back(key, JsonMatch::Float(std::get<float>(value)));
   }
   j["settings"] = std::move(settings);
 
@@ -187,4 +192,28 @@ void StateDump::Drain(engine::Engine& engine) {
   engine.GetLog().TakeCaptured();
 }
 
-}  // namespace sim
+std::vector<Json> StateDump::TakeSounds(engine::Engine& engine) {
+  CollectSounds(engine);
+  return std::exchange(sounds_, {});
+}
+
+const char* const StateDump::kHelp =
+    "State (one dump line; expect reads the same object):\n"
+    "  frame, scene, timeScale, settings{every stored key},\n"
+    "  gm{levelNo, gameOver, isMerging, tileBar[ids], inPlay[ids], heap[ids], numberOfLetterLeft,\n"
+    "     itemNo, collectedPoint, comboCounter, totalPoint, pencilAmount, eraserAmount, clockAmount,\n"
+    "     shuffleAmount, clockPowerup, clockPowerupTimeRemaining, shuffleReady, levelMapping[id or 0],\n"
+    "     inGamePoint, finalLevelPoint},\n"
+    "  timer{timeRemaining, timerIsRunning, text}, combo{fill, shown, text},\n"
+    "  menu{gameIsPause, isWinning, goldCoin, WinCoin, menuActive,\n"
+    "       anim{pause, help, victory, lose, frost, jumping, hit}},\n"
+    "  lose{shown, ringTime, ringtimerIsRunning, text, ring},\n"
+    "  sounds[clip numbers played since the previous dump], log[lines since the previous dump].\n"
+    "  gm, timer, combo, menu and lose are null where the scene has no such component; an animator\n"
+    "  the scene lacks is null. Ids are kinds (ItemId.id), -1 for an entry whose object is already\n"
+    "  destroyed. inPlay is itemsInCurrentLevel as it is; heap is every play-area object a tap\n"
+    "  would collect now (collider on), in the order tap counts them: `tap K N` takes the N-th\n"
+    "  object of kind K in that order. Text that is not valid UTF-8 (a stored key, a log line) is\n"
+    "  printed with replacement characters.\n";
+
+}  // namespace driver

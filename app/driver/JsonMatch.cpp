@@ -1,10 +1,10 @@
-#include "app/sim/JsonMatch.h"
+#include "app/driver/JsonMatch.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
-namespace sim {
+namespace driver {
 
 Json JsonMatch::Float(float value) {
   if (!std::isfinite(value)) return nullptr;
@@ -13,6 +13,8 @@ Json JsonMatch::Float(float value) {
   *result.ptr = '\0';
   return std::strtod(buffer, nullptr);
 }
+
+std::string JsonMatch::Line(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 bool JsonMatch::Matches(const Json& expected, const Json& actual) {
   if (expected.is_number() && actual.is_number())
@@ -34,4 +36,4 @@ bool JsonMatch::Matches(const Json& expected, const Json& actual) {
   return expected == actual;
 }
 
-}  // namespace sim
+}  // namespace driver

@@ -1,15 +1,15 @@
 // The script language: what each line parses to, and which lines are refused.
 #include <gtest/gtest.h>
 
-#include "app/sim/JsonMatch.h"
-#include "app/sim/ScriptCommand.h"
+#include "app/driver/JsonMatch.h"
+#include "app/driver/ScriptCommand.h"
 
-using sim::Json;
-using sim::JsonMatch;
-using sim::ScriptCommand;
+using driver::Json;
+using driver::JsonMatch;
+using driver::ScriptCommand;
 using Kind = ScriptCommand::Kind;
 
-TEST(SimScript, ParsesEveryCommand) {
+TEST(Script, ParsesEveryCommand) {
   struct Case {
     const char* line;
     Kind kind;
@@ -29,6 +29,8 @@ TEST(SimScript, ParsesEveryCommand) {
       {"frames 0", Kind::Frames, "", 0, 0, 0.f},
       {"frames 90", Kind::Frames, "", 90, 0, 0.f},
       {"native SUCC", Kind::Native, "SUCC", 0, 0, 0.f},
+      {"key Escape", Kind::Key, "Escape", 0, 0, 0.f},
+      {"window 720 1280", Kind::Window, "", 720, 1280, 0.f},
       {"dump", Kind::Dump, "", 0, 0, 0.f},
   };
   for (const Case& c : cases) {
@@ -44,7 +46,7 @@ TEST(SimScript, ParsesEveryCommand) {
   }
 }
 
-TEST(SimScript, WaitRoundsUpToWholeFrames) {
+TEST(Script, WaitRoundsUpToWholeFrames) {
   const struct {
     const char* line;
     int frames;
@@ -61,7 +63,7 @@ TEST(SimScript, WaitRoundsUpToWholeFrames) {
   }
 }
 
-TEST(SimScript, ExpectTakesAPointerAndTheRestOfTheLineAsJson) {
+TEST(Script, ExpectTakesAPointerAndTheRestOfTheLineAsJson) {
   auto parsed = ScriptCommand::Parse(R"(expect /gm/tileBar [37, 37, 4]   # after the merge)");
   ASSERT_TRUE(parsed.command) << parsed.error;
   EXPECT_EQ(parsed.command->path, "/gm/tileBar");
@@ -73,7 +75,39 @@ TEST(SimScript, ExpectTakesAPointerAndTheRestOfTheLineAsJson) {
   EXPECT_EQ(parsed.command->value, Json("score # \"high\""));
 }
 
-TEST(SimScript, BlankLinesAndCommentsAreNothing) {
+TEST(Script, AClickIsAPointOfTheGameView) {
+  const auto parsed = ScriptCommand::Parse("click 540 1919.5");
+  ASSERT_TRUE(parsed.command) << parsed.error;
+  EXPECT_EQ(parsed.command->kind, Kind::Click);
+  EXPECT_EQ(parsed.command->point, glm::vec2(540.f, 1919.5f));
+}
+
+// Deeper values would exhaust the stack when copied or printed; the bound says so.
+TEST(Script, AnExpectValueNestsAtMostSixtyFourDeep) {
+  const auto nested = [](int depth) { return "expect /gm " + std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_TRUE(ScriptCommand::Parse(nested(64)).Ok());
+  for (int depth : {65, 50000}) {
+    const auto parsed = ScriptCommand::Parse(nested(depth));
+    EXPECT_NE(parsed.error.find("deeper than 64"), std::string::npos) << depth << ": " << parsed.error;
+  }
+  EXPECT_TRUE(ScriptCommand::Parse("expect /log/0 \"" + std::string(100, '[') + "\"").Ok()) << "brackets in a string";
+}
+
+TEST(Script, AWholeTextParsesWithoutRunningAndStopsAtItsFirstBadLine) {
+  const driver::ParsedScript script = driver::ParseScript("boot\r\n# note\n\npress PlayButton\nwait 1");
+  ASSERT_TRUE(script.Ok()) << script.error;
+  ASSERT_EQ(script.lines.size(), 3u);
+  EXPECT_EQ(script.lines[1].number, 4);
+  EXPECT_EQ(script.lines[2].command.number, 60);
+
+  const driver::ParsedScript bad = driver::ParseScript("boot\njump\nboot now\n");
+  EXPECT_FALSE(bad.Ok());
+  EXPECT_EQ(bad.errorLine, 2);
+  EXPECT_EQ(bad.error, "unknown command 'jump'");
+  EXPECT_TRUE(bad.lines.empty());
+}
+
+TEST(Script, BlankLinesAndCommentsAreNothing) {
   for (const char* line : {"", "   ", "# just a note", "   # indented note", "\r"}) {
     const auto parsed = ScriptCommand::Parse(line);
     EXPECT_TRUE(parsed.Ok()) << line;
@@ -81,19 +115,21 @@ TEST(SimScript, BlankLinesAndCommentsAreNothing) {
   }
 }
 
-TEST(SimScript, RefusesMalformedLines) {
+TEST(Script, RefusesMalformedLines) {
   for (const char* line : {"jump", "Boot", "boot now", "set", "set int", "set bool Key 1", "set int Key", "set int Key 1.5",
                            "set int Key 1 2", "set float Key abc", "set float Key nan", "press", "press A B", "tap",
                            "tap A", "tap 37 -1", "tap 37 x", "tap 37 1 2", "frames", "frames -1", "frames 1.5",
                            "wait", "wait -1", "wait soon", "wait 4e7", "wait 1e400", "native", "dump now", "expect", "expect /gm",
-                           "expect gm 1", "expect /gm [1,", "expect /scene Play"}) {
+                           "expect gm 1", "expect /gm [1,", "expect /scene Play",
+                           "click", "click 10", "click 10 x", "click -1 5", "click 5 1921", "click nan 3", "click 1 2 3",
+                           "key", "key A B", "window", "window 540", "window 10 10", "window 540 960 1", "window 99999 960"}) {
     const auto parsed = ScriptCommand::Parse(line);
     EXPECT_FALSE(parsed.Ok()) << "accepted: " << line;
     EXPECT_FALSE(parsed.command) << line;
   }
 }
 
-TEST(SimJson, NumbersMatchWithinTheToleranceEverythingElseExactly) {
+TEST(ScriptJson, NumbersMatchWithinTheToleranceEverythingElseExactly) {
   const struct {
     const char* expected;
     Json actual;
@@ -120,7 +156,7 @@ TEST(SimJson, NumbersMatchWithinTheToleranceEverythingElseExactly) {
     EXPECT_EQ(JsonMatch::Matches(Json::parse(c.expected), c.actual), c.matches) << c.expected << " vs " << c.actual.dump();
 }
 
-TEST(SimJson, FloatsPrintAsTheFloatDoes) {
+TEST(ScriptJson, FloatsPrintAsTheFloatDoes) {
   EXPECT_EQ(JsonMatch::Float(0.1f).dump(), "0.1");
   EXPECT_EQ(JsonMatch::Float(299.00024f).dump(), "299.00024");
   EXPECT_EQ(JsonMatch::Float(300.f).dump(), "300.0");

@@ -1,4 +1,4 @@
-#include "app/sim/PlayArea.h"
+#include "app/driver/PlayArea.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "game/core/ItemCollect.h"
 #include "game/core/ItemId.h"
 
-namespace sim {
+namespace driver {
 namespace {
 
 bool Contains(const std::vector<engine::ObjectRef>& list, const engine::SceneObject& object) {
@@ -60,4 +60,4 @@ std::vector<engine::SceneObject*> PlayArea::Tappable(const engine::Scene& scene,
   return all;
 }
 
-}  // namespace sim
+}  // namespace driver

@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "app/sim/JsonMatch.h"
+#include "app/driver/JsonMatch.h"
 
 namespace engine {
 class Engine;
 }
 
-namespace sim {
+namespace driver {
 
 class StateDump {
  public:
@@ -20,11 +20,16 @@ class StateDump {
   void CollectSounds(engine::Engine& engine);
   // The state now. The sounds and log lines in it stay pending until Drain.
   Json Build(engine::Engine& engine);
+  // What the dump holds, for --help.
+  static const char* const kHelp;
+
   // Starts the next "since the previous dump".
   void Drain(engine::Engine& engine);
+  // The sounds since the previous dump or take, which then start afresh; log lines stay.
+  std::vector<Json> TakeSounds(engine::Engine& engine);
 
  private:
   std::vector<Json> sounds_;
 };
 
-}  // namespace sim
+}  // namespace driver

@@ -87,6 +87,7 @@ TEST_F(SdkOffAndroid, GettersGiveTheirLocalAnswers) {
 // stays; the popup's video button is shown unavailable and pressing it changes nothing.
 TEST(SdkOnTheDesktop, TheMenuHidesChannelControlsAndTheVideoButtonIsUnavailable) {
   testsupport::GameHarness game;
+  game.Settings().SetInt("SavedLevel", 6);
   game.Boot();
   game.Frames(1);
   engine::Scene& menu = game.Scene();
@@ -96,7 +97,8 @@ TEST(SdkOnTheDesktop, TheMenuHidesChannelControlsAndTheVideoButtonIsUnavailable)
   EXPECT_TRUE(testsupport::FindObject(menu, "PrivacyButton").ActiveSelf());
   game.Press("showPrivacy");  // does nothing, and fails nothing
 
-  game.StartLevel(6);
+  game.Press("PlayButton");
+  game.Seconds(1.5);
   const std::vector<int> kinds = game.KindsInPlay();
   for (int i = 0; i < 7; ++i) game.TapKind(kinds[static_cast<size_t>(i)]);
   game.Seconds(2.0);

@@ -47,14 +47,19 @@ TEST_F(SdkUI, OnOppoTheLabelAndMoreGamesShowAndEveryClickReachesTheSdk) {
 TEST_F(SdkUI, OtherChannelsHideTheLabelAndMoreGamesButKeepPrivacy) {
   for (int channel : {1, 3, 0}) {
     SCOPED_TRACE(channel);
-    StandIn().SetChannel(channel);
-    StandIn().SetServiceEmail("kefu@example.com");
-    game.Boot();
-    game.Frames(1);
-    EXPECT_EQ(Find("ServiceEmail").GetComponent<engine::Text>()->GetText(), "kefu@example.com") << "filled, hidden";
-    EXPECT_FALSE(Find("ServiceEmail").ActiveSelf());
-    EXPECT_FALSE(Find("MoreGamesButton").ActiveSelf());
-    EXPECT_TRUE(Find("PrivacyButton").ActiveSelf());
+    GameHarness menu(12345, std::nullopt, engine::RuntimePlatform::Android);
+    menu.Engine().SetJavaBridge(testsupport::StartTestJvm());
+    standin::StandInControl standIn(menu.Engine().Java());
+    standIn.Reset();
+    standIn.SetChannel(channel);
+    standIn.SetServiceEmail("kefu@example.com");
+    menu.Boot();
+    menu.Frames(1);
+    const auto find = [&](const char* name) -> engine::SceneObject& { return testsupport::FindObject(menu.Scene(), name); };
+    EXPECT_EQ(find("ServiceEmail").GetComponent<engine::Text>()->GetText(), "kefu@example.com") << "filled, hidden";
+    EXPECT_FALSE(find("ServiceEmail").ActiveSelf());
+    EXPECT_FALSE(find("MoreGamesButton").ActiveSelf());
+    EXPECT_TRUE(find("PrivacyButton").ActiveSelf());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "game/GameStatics.h"
 
+#include "game/ads/AdmobManager.h"
 #include "game/core/GameManager.h"
 #include "game/effects/EventDispatcher.h"
 #include "game/effects/JumpingHelpIcon.h"
@@ -9,6 +10,7 @@
 namespace game {
 void ResetStatics() {
   GameManager::ResetStatics();
+  AdmobManager::ResetStatics();
   MenuManager::ResetStatics();
   SoundManager::ResetStatics();
   JumpingHelpIcon::ResetStatics();

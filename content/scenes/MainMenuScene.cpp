@@ -1,4 +1,5 @@
 // The main menu: the title, the stored totals, the play button and the two switches.
+#include "content/scenes/AdsScenery.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/NativeControls.h"
 #include "content/scenes/SceneKit.h"
@@ -76,6 +77,8 @@ void BuildMainMenuScene(engine::Scene& s) {
   menu.musicButton = music.Handle();
   menu.totalPointText = engine::RefOf(points);
   menu.totalGoldText = engine::RefOf(gold);
+
+  BuildAdsAndAnalytics(s);
 }
 
 engine::SceneList GameScenes() {

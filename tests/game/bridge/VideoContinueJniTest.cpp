@@ -99,7 +99,7 @@ TEST_F(VideoContinue, ASuccAfterThePlayerGaveUpTouchesNothing) {
   StandIn().Report(1);  // on the calling thread, to the proxy of a popup that is gone
   game.Seconds(0.5);
   EXPECT_EQ(game.Scene().Index(), 0);
-  EXPECT_FALSE(game.Logged("failed"));
+  EXPECT_FALSE(game.Logged("VEXA_GAME"));
 }
 
 TEST_F(VideoContinue, ASuccDuringAGoldContinueOrForAnEarlierPopupContinuesNothing) {

@@ -13,7 +13,7 @@
 #include "game/hud/GameOverTimer.h"
 #include "game/hud/TimerRingController.h"
 #include "game/screens/MenuManager.h"
-#include "game/screens/SoundManager.h"
+#include "game/audio/SoundManager.h"
 
 using engine::SceneObject;
 using content::kit::Colours;

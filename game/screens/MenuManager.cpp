@@ -4,6 +4,7 @@
 #include "engine/ui/NumberFormat.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/hud/GameOverTimer.h"
 #include "game/screens/OverlayKit.h"
 #include "game/settings/StoredKeys.h"
 
@@ -55,6 +56,7 @@ void MenuManager::OnStart() {
   engine::Settings& settings = GetEngine().GetSettings();
   if (totalPointText) totalPointText->SetText(engine::Format("{0:0}", settings.GetInt("TotalPoint", 0)));
   if (totalGoldText) totalGoldText->SetText(engine::Format("{0:0}", settings.GetInt("TotalGold", 0)));
+  AttachToLevel();
   ShowVideoAvailability();
 }
 
@@ -226,4 +228,28 @@ engine::Routine MenuManager::DelayVictoryAnim() {
   screen_ = Screen::None;
   GetEngine().GetTime().SetTimeScale(1.f);
   GetEngine().LoadScene(GetScene().Name());
+}
+
+// --- what the level and the popup's countdown call back -----------------------------------
+
+void MenuManager::AttachToLevel() {
+  const engine::Ref<MenuManager> self = engine::RefOf(*this);
+  if (GameManager* gm = GameManager::instance.Get()) {
+    LevelScreens screens;
+    screens.playHalted = [] { return gameIsPause; };
+    screens.payWinCoin = [self] {
+      if (self) self->goldCoin = game::StoredKeys::Add("TotalGold", self->goldCoin, self->WinCoin);
+    };
+    screens.levelWon = [self] {
+      if (self) self->WinScreen();
+    };
+    screens.levelLost = [self] {
+      if (self) self->GameOverScreen(true);
+    };
+    gm->AttachScreens(std::move(screens));
+  }
+  if (GameOverTimer* countdown = losePopup ? losePopup->GetComponent<GameOverTimer>() : nullptr)
+    countdown->leaveLevel = [self] {
+      if (self) self->ReturnToMainMenu();
+    };
 }

@@ -55,9 +55,6 @@ void PassPlan::Build(const CameraPass& pass) {
     if (a.instance->mesh.id != b.instance->mesh.id) return a.instance->mesh.id < b.instance->mesh.id;
     return a.distance < b.distance;
   });
-  // Blending is not commutative: what lies farther must be laid down first.
-  std::stable_sort(seeThrough.begin(), seeThrough.end(),
-                   [](const Entry& a, const Entry& b) { return a.distance > b.distance; });
 
   for (const Entry& e : solid) {
     const uint32_t index = uint32_t(instances.size());
@@ -87,7 +84,8 @@ void PassPlan::Build(const CameraPass& pass) {
     if (inst.mesh.Valid() && inst.alpha > 0.0f && inst.outline.Enabled()) outlined.push_back(i);
   }
 
-  // Transparent instances and particles share one far-to-near order.
+  // Transparent instances and particles share one order, far to near: blending is not
+  // commutative, so what lies farther must be laid down first.
   struct Item {
     float distance;
     bool particle;

@@ -279,6 +279,51 @@ TEST_F(Renderer, TransparentEffectsBlendOverTheScene) {
   EXPECT_GT(lit.g, 170);
 }
 
+// A contact sheet or a check draws with no window surface: the same list gives the same picture
+// offscreen as in the window, and another shape letter-boxes the canvas as a window would.
+TEST_F(Renderer, OffscreenPictureMatchesTheWindow) {
+  const MeshHandle floor = renderer_->UploadMesh(PrimitiveMeshes::Floor(20.0f));
+  const MeshHandle box = renderer_->UploadMesh(PrimitiveMeshes::Box({1.0f, 1.0f, 1.0f}));
+  DrawList list;
+  list.barColour = {1.0f, 0.0f, 1.0f, 1.0f};
+  CameraPass& pass = list.AddCamera() = FrontCamera();
+  pass.view = glm::lookAt(glm::vec3(0.0f, 3.0f, 5.0f), glm::vec3(0.0f), glm::vec3(0, 1, 0));
+  pass.lighting.shadows = true;
+  pass.instances.push_back({floor, glm::translate(glm::mat4(1.0f), {0.0f, -0.5f, 0.0f}), glm::vec3(0.6f), 1.0f, {}, false});
+  pass.instances.push_back({box, glm::mat4(1.0f), {1.0f, 0.5f, 0.2f}, 1.0f, {{1.0f, 1.0f, 1.0f, 1.0f}, 12.0f}, true});
+  pass.instances.push_back({box, glm::translate(glm::mat4(1.0f), {0.6f, 0.3f, 1.2f}), glm::vec3(0.2f, 0.4f, 1.0f), 0.5f, {}, true});
+  Particle p;
+  p.position = {-0.6f, 0.4f, 1.0f};
+  p.size = 0.6f;
+  pass.particles.push_back(p);
+  pass.overlays.push_back(Overlay{{0.8f, 0.9f, 1.0f, 0.2f}, {}, BlendMode::Alpha});
+  UiImage panel;
+  panel.rect = {100.0f, 100.0f, 400.0f, 200.0f};
+  panel.colour = {0.0f, 1.0f, 0.0f, 0.8f};
+  list.AddImage(panel);
+  UiText label;
+  label.text = "Trinket";
+  label.rect = {100.0f, 1500.0f, 880.0f, 200.0f};
+  list.AddText(label);
+
+  const Image window = Draw(list);
+  const Image offscreen = renderer_->RenderToImage(list, {kWidth, kHeight});
+  ASSERT_EQ(offscreen.Width(), kWidth);
+  ASSERT_EQ(offscreen.Height(), kHeight);
+  // Within one step of rounding: the window's surface and the picture are stored a little apart.
+  int worst = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(window.At(x, y)[c]) - int(offscreen.At(x, y)[c])));
+  EXPECT_LE(worst, 1) << "largest channel difference from the window's picture";
+
+  const Image square = renderer_->RenderToImage(list, {200, 200});
+  ASSERT_EQ(square.Width(), 200);
+  EXPECT_TRUE(ColourNear(square.At(2, 100), {1.0f, 0.0f, 1.0f}, 1)) << "a bar beside the canvas";
+  EXPECT_TRUE(ColourNear(square.At(100, 100), glm::vec3(window.At(kWidth / 2, kHeight / 2)) / 255.0f, 40));
+  EXPECT_EQ(renderer_->RenderToImage(list, {0, 10}).Width(), 0);
+}
+
 TEST_F(Renderer, BadResourceDataIsLoggedAndGivesNoHandle) {
   const std::vector<glm::vec3> tri = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   const std::vector<glm::vec3> twoNormals = {{0, 0, 1}, {0, 0, 1}};

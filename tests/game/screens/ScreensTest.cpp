@@ -8,7 +8,7 @@
 #include "game/core/ItemId.h"
 #include "game/hud/GameOverTimer.h"
 #include "game/hud/Timer.h"
-#include "game/screens/SoundManager.h"
+#include "game/audio/SoundManager.h"
 #include "tests/game/support/GameHarness.h"
 
 using testsupport::GameHarness;
@@ -24,7 +24,7 @@ void FillBarWithoutATriple(GameHarness& game) {
 TEST(Screens, PauseStopsTheClockAfterOneSecondAndResumeRestartsItAfterSevenTenths) {
   GameHarness game;
   game.StartLevel(3);
-  Timer& timer = *game.Gm().timer;
+  auto& timer = *game.Gm().timer;
   game.Press("PauseGame");
   EXPECT_TRUE(MenuManager::gameIsPause);
   const float atPause = timer.timeRemaining;

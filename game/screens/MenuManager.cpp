@@ -102,9 +102,12 @@ bool MenuManager::Enter(Screen screen) {
   switch (screen) {
     case Screen::Pause: pending_ = StartRoutine(DelayPause()); break;
     case Screen::Victory: GetEngine().GetTime().SetTimeScale(0.f); break;
-    case Screen::Lose: CloseHowToPlay(); break;  // the popup covers its buttons
+    case Screen::Lose:
     case Screen::None: break;
   }
+  // The victory screen and the lose popup are drawn over the how-to pages and would leave
+  // them open with their buttons out of reach.
+  if (screen != Screen::Pause) CloseHowToPlay();
   return true;
 }
 

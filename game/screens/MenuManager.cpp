@@ -151,6 +151,23 @@ void MenuManager::PauseGame() {
   Enter(Screen::Pause);
 }
 
+// Coming back changes nothing: the pause stays until the player resumes.
+void MenuManager::OnEnable() {
+  appStateListener_ = GetEngine().AppStates().Subscribe([this](engine::AppState state) {
+    if (state == engine::AppState::Background) PauseForBackground();
+  });
+}
+
+void MenuManager::OnDisable() {
+  GetEngine().AppStates().Unsubscribe(appStateListener_);
+  appStateListener_ = 0;
+}
+
+void MenuManager::PauseForBackground() {
+  if (!GameManager::instance || howTo_ != HowTo::Closed) return;
+  PauseGame();
+}
+
 engine::Routine MenuManager::DelayPause() {
   co_await engine::WaitRealSeconds(1.f);
   GetEngine().GetTime().SetTimeScale(0.f);

@@ -81,9 +81,14 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
 
   static void ResetStatics();
 
+  // The window was left during a level: pause as the button would, unless something else is up.
+  void PauseForBackground();
+
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   // The overlay container's children, in the order the scene lays them out.
@@ -130,4 +135,5 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   engine::RoutineId victoryDue_ = 0;      // the victory screen comes when this step ends
   unsigned losePopupShown_ = 0;           // counts the openings of the lose popup
   unsigned videoGranted_ = 0;             // the opening whose video continue was granted
+  int appStateListener_ = 0;
 };

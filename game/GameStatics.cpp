@@ -5,7 +5,7 @@
 #include "game/effects/EventDispatcher.h"
 #include "game/effects/JumpingHelpIcon.h"
 #include "game/screens/MenuManager.h"
-#include "game/screens/SoundManager.h"
+#include "game/audio/SoundManager.h"
 
 namespace game {
 void ResetStatics() {

@@ -16,7 +16,7 @@
 #include "game/hud/Timer.h"
 #include "game/hud/TimerRingController.h"
 #include "game/screens/MenuManager.h"
-#include "game/screens/SoundManager.h"
+#include "game/audio/SoundManager.h"
 
 namespace driver {
 namespace {

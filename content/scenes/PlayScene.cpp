@@ -31,7 +31,7 @@
 #include "game/hud/LevelLabel.h"
 #include "game/hud/Timer.h"
 #include "game/hud/TimerRingController.h"
-#include "game/hud/WorldSpaceToUI.h"
+#include "game/core/WorldSpaceToUI.h"
 #include "game/screens/MenuManager.h"
 
 using engine::ObjectRef;

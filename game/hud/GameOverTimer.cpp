@@ -5,7 +5,6 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/NumberFormat.h"
 #include "engine/ui/Text.h"
-#include "game/screens/MenuManager.h"
 
 void GameOverTimer::OnStart() { ringtimerIsRunning = true; }
 
@@ -29,5 +28,5 @@ void GameOverTimer::DisplayTime(float timeToDisplay) {
 
 engine::Routine GameOverTimer::ReturnToMainMenuDelay() {
   co_await engine::WaitSeconds(2.f);
-  if (MenuManager::instance) MenuManager::instance->ReturnToMainMenu();
+  if (leaveLevel) leaveLevel();
 }

@@ -40,11 +40,7 @@ void Timer::OnFrame() {
       gm->GameOver();
     }
   } else {
-    gm->clockPowerupTimeRemaining -= step;
-    if (gm->clockPowerupTimeRemaining <= 0.f) {
-      if (gm->frostAnim) gm->frostAnim->SetBool("frost", false);
-      gm->clockPowerup = false;
-    }
+    gm->CountDownFreeze(step);
   }
 }
 

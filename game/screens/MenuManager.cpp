@@ -4,6 +4,7 @@
 #include "engine/ui/NumberFormat.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/hud/GameOverTimer.h"
 #include "game/screens/OverlayKit.h"
 #include "game/settings/StoredKeys.h"
 
@@ -55,6 +56,7 @@ void MenuManager::OnStart() {
   engine::Settings& settings = GetEngine().GetSettings();
   if (totalPointText) totalPointText->SetText(engine::Format("{0:0}", settings.GetInt("TotalPoint", 0)));
   if (totalGoldText) totalGoldText->SetText(engine::Format("{0:0}", settings.GetInt("TotalGold", 0)));
+  AttachToLevel();
 }
 
 // --- the screen states: the only code that changes them ------------------------------------
@@ -99,9 +101,12 @@ bool MenuManager::Enter(Screen screen) {
   switch (screen) {
     case Screen::Pause: pending_ = StartRoutine(DelayPause()); break;
     case Screen::Victory: GetEngine().GetTime().SetTimeScale(0.f); break;
-    case Screen::Lose: CloseHowToPlay(); break;  // the popup covers its buttons
+    case Screen::Lose:
     case Screen::None: break;
   }
+  // The victory screen and the lose popup are drawn over the how-to pages and would leave
+  // them open with their buttons out of reach.
+  if (screen != Screen::Pause) CloseHowToPlay();
   return true;
 }
 
@@ -143,6 +148,23 @@ void MenuManager::BackToPlay() {
 void MenuManager::PauseGame() {
   if (screen_ != Screen::None) return;
   Enter(Screen::Pause);
+}
+
+// Coming back changes nothing: the pause stays until the player resumes.
+void MenuManager::OnEnable() {
+  appStateListener_ = GetEngine().AppStates().Subscribe([this](engine::AppState state) {
+    if (state == engine::AppState::Background) PauseForBackground();
+  });
+}
+
+void MenuManager::OnDisable() {
+  GetEngine().AppStates().Unsubscribe(appStateListener_);
+  appStateListener_ = 0;
+}
+
+void MenuManager::PauseForBackground() {
+  if (!GameManager::instance || howTo_ != HowTo::Closed) return;
+  PauseGame();
 }
 
 engine::Routine MenuManager::DelayPause() {
@@ -225,4 +247,28 @@ engine::Routine MenuManager::DelayVictoryAnim() {
   screen_ = Screen::None;
   GetEngine().GetTime().SetTimeScale(1.f);
   GetEngine().LoadScene(GetScene().Name());
+}
+
+// --- what the level and the popup's countdown call back -----------------------------------
+
+void MenuManager::AttachToLevel() {
+  const engine::Ref<MenuManager> self = engine::RefOf(*this);
+  if (GameManager* gm = GameManager::instance.Get()) {
+    LevelScreens screens;
+    screens.playHalted = [] { return gameIsPause; };
+    screens.payWinCoin = [self] {
+      if (self) self->goldCoin = game::StoredKeys::Add("TotalGold", self->goldCoin, self->WinCoin);
+    };
+    screens.levelWon = [self] {
+      if (self) self->WinScreen();
+    };
+    screens.levelLost = [self] {
+      if (self) self->GameOverScreen(true);
+    };
+    gm->AttachScreens(std::move(screens));
+  }
+  if (GameOverTimer* countdown = losePopup ? losePopup->GetComponent<GameOverTimer>() : nullptr)
+    countdown->leaveLevel = [self] {
+      if (self) self->ReturnToMainMenu();
+    };
 }

@@ -76,9 +76,14 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
 
   static void ResetStatics();
 
+  // The window was left during a level: pause as the button would, unless something else is up.
+  void PauseForBackground();
+
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   // The overlay container's children, in the order the scene lays them out.
@@ -95,6 +100,7 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   void Continue();
   void ThrowBackTileBar();
   void CloseHowToPlay();  // at once, without its closing animation
+  void AttachToLevel();   // what the level and the popup's countdown call back
 
   engine::Routine DelayPause();
   engine::Routine DelayResume();
@@ -119,4 +125,5 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   engine::RoutineId pending_ = 0;         // the screen's or the exit's timed step
   engine::RoutineId howToPlayClose_ = 0;  // the how-to layer's own closing step
   engine::RoutineId victoryDue_ = 0;      // the victory screen comes when this step ends
+  int appStateListener_ = 0;
 };

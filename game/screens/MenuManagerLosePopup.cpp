@@ -30,11 +30,12 @@ void MenuManager::GameOverScreen(bool status) {
   if (Enter(Screen::Lose)) overlay::PlaySound(SoundClip::LosePopup);
 }
 
-// Once the popup's countdown has run out the way home is already under way: a continue then
-// would take the gold and still leave the level.
+// Only from the popup while it is up: a continue or the way home already chosen has closed it.
+// Once the popup's countdown has run out the way home is under way too: a continue then would
+// take the gold and still leave the level.
 bool MenuManager::ContinueAllowed() const {
   const GameOverTimer* countdown = CountdownOn(losePopup);
-  return screen_ == Screen::Lose && exit_ == Exit::None && !(countdown && countdown->RanOut());
+  return screen_ == Screen::Lose && !(countdown && countdown->RanOut());
 }
 
 void MenuManager::ContinueButtonPay() {

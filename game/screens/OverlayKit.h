@@ -4,7 +4,7 @@
 
 #include "engine/core/Animator.h"
 #include "engine/core/SceneObject.h"
-#include "game/screens/SoundManager.h"
+#include "game/audio/SoundManager.h"
 
 namespace overlay {
 

@@ -9,7 +9,7 @@
 #include "game/core/ItemId.h"
 #include "game/hud/Timer.h"
 #include "game/hud/ComboBarController.h"
-#include "game/screens/SoundManager.h"
+#include "game/audio/SoundManager.h"
 #include "tests/game/support/GameHarness.h"
 
 using testsupport::GameHarness;

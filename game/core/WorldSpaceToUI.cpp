@@ -1,4 +1,4 @@
-#include "game/hud/WorldSpaceToUI.h"
+#include "game/core/WorldSpaceToUI.h"
 
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"

@@ -1,13 +1,13 @@
-// Points, combo count and the star bursts of a merge.
+#include "game/core/Scoring.h"
+
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/NumberFormat.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/GameManager.h"
-#include "game/hud/ComboBarController.h"
-#include "game/hud/WorldSpaceToUI.h"
-#include "game/screens/SoundManager.h"
+#include "game/core/WorldSpaceToUI.h"
 
 using engine::ObjectRef;
 using engine::SceneObject;
@@ -18,14 +18,15 @@ constexpr float kStarSlotStep = 0.278574f;
 constexpr float kStarSlotStepRight = 0.328574f;
 }  // namespace
 
-void GameManager::AwardMerge(SceneObject& middle) {
-  const int k = comboCounter;
-  comboCounter = k + 1;
-  collectedPoint += 10;
+void Scoring::AwardMerge(GameManager& gm, const SceneObject& middle) {
+  const int k = gm.comboCounter;
+  gm.comboCounter = k + 1;
+  gm.collectedPoint += 10;
   SoundManager* sound = SoundManager::instance.Get();
-  if (comboCounter >= 2) {
-    collectedPoint += 10 * comboCounter;
-    if (comboBarController && comboBarController->filledComboBar) comboBarController->filledComboBar->SetFillAmount(1.f);
+  if (gm.comboCounter >= 2) {
+    gm.collectedPoint += 10 * gm.comboCounter;
+    if (gm.comboBarController && gm.comboBarController->filledComboBar)
+      gm.comboBarController->filledComboBar->SetFillAmount(1.f);
     if (sound) {
       sound->PlaySound(SoundClip::ComboFirst);
       sound->PlaySound(SoundClip::ComboSecond);
@@ -33,55 +34,56 @@ void GameManager::AwardMerge(SceneObject& middle) {
   } else if (sound) {
     sound->PlaySound(SoundClip::Merge);
   }
-  if (inGamePoint) inGamePoint->SetText(engine::Format("{0:00}", collectedPoint));
+  if (gm.inGamePoint) gm.inGamePoint->SetText(engine::Format("{0:00}", gm.collectedPoint));
 
   // The highest bar slot standing exactly on the middle object decides the offset.
   const glm::vec3 at = middle.Position();
-  for (size_t i = 0; i < tileBar.size(); ++i) {
-    const SceneObject* o = tileBar[i].Get();
+  for (size_t i = 0; i < gm.tileBar.size(); ++i) {
+    const SceneObject* o = gm.tileBar[i].Get();
     if (!o || o->Position() != at) continue;
     const float step = i >= 3 ? kStarSlotStepRight : kStarSlotStep;
     starOffset = (static_cast<float>(i) - 1.f) * step;
   }
 }
 
-void GameManager::LaunchStars() {
-  if (!point || !starPoint || !parentUI) return;
-  WorldSpaceToUI* pin = starPoint->GetComponent<WorldSpaceToUI>();
+void Scoring::LaunchStars(GameManager& gm, const ObjectRef& point) {
+  if (!point || !gm.starPoint || !gm.parentUI) return;
+  engine::Scene& scene = gm.GetScene();
+  WorldSpaceToUI* pin = gm.starPoint->GetComponent<WorldSpaceToUI>();
   const glm::vec3 from = point->Position();
-  for (int n = 0; n < comboCounter; ++n) {
-    SceneObject& star = GetScene().CreateObject("Star");
+  for (int n = 0; n < gm.comboCounter; ++n) {
+    SceneObject& star = scene.CreateObject("Star");
     star.AddComponent<engine::UIRect>().size = glm::vec2(kStarSize, kStarSize);
-    auto& image = star.AddComponent<engine::Image>(starIcon);
+    auto& image = star.AddComponent<engine::Image>(gm.starIcon);
     image.colour = glm::vec4(1.f, 0.85f, 0.25f, 1.f);
     image.raycastTarget = false;  // a star in flight never takes a tap meant for the level
     star.SetActive(false);
-    starImage = star.Handle();
+    gm.starImage = star.Handle();
     listStar.push_back(star.Handle());
     if (pin) pin->starPic = star.GetRef<engine::Image>();
-    star.SetParent(parentUI.Get(), false);
-    GetScene().Copy(*starPoint, glm::vec3(from.x - 0.641426f + starOffset, from.y - 3.18f, 0.f),
-                    glm::quat(1.f, 0.f, 0.f, 0.f));
+    star.SetParent(gm.parentUI.Get(), false);
+    scene.Copy(*gm.starPoint, glm::vec3(from.x - 0.641426f + starOffset, from.y - 3.18f, 0.f),
+               glm::quat(1.f, 0.f, 0.f, 0.f));
   }
 }
 
-engine::Routine GameManager::DelaySpawnStar() {
+engine::Routine Scoring::DelaySpawnStar(GameManager& gm) {
   co_await engine::WaitRealSeconds(0.1f);
   starFlyingSpeed = 0.3f;
   for (size_t i = 0; i < listStar.size(); ++i) {
     const ObjectRef star = listStar[i];
     if (!star) continue;
     star->SetActive(true);
-    if (starEnd) GetEngine().Tweens().MoveTo(star, starEnd->Object().Position(), starFlyingSpeed,
-                                          engine::Clock::Scaled);
-    StartRoutine(DelayStarDisable(star));
+    if (gm.starEnd)
+      gm.GetEngine().Tweens().MoveTo(star, gm.starEnd->Object().Position(), starFlyingSpeed, engine::Clock::Scaled);
+    gm.StartRoutine(gm.DelayStarDisable(star));
     starFlyingSpeed += 0.02f;
     // Ten flight times in the cycle, 0.30 to 0.48: the tolerance keeps float sums from adding 0.50.
     if (starFlyingSpeed >= 0.5f - 1e-4f) starFlyingSpeed = 0.3f;
   }
 }
 
-engine::Routine GameManager::DelayStarDisable(ObjectRef star) {
+engine::Routine Scoring::DelayStarDisable(ObjectRef star) {
   co_await engine::WaitRealSeconds(starFlyingSpeed);
   if (star) star->SetActive(false);
 }

@@ -1,4 +1,4 @@
-#include "game/screens/SoundManager.h"
+#include "game/audio/SoundManager.h"
 
 #include <string>
 

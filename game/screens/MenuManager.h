@@ -3,8 +3,9 @@
 // pause flag and the player's gold while a scene is loaded. Each scene has its own.
 //
 // What is up is one `Screen`, the how-to pages one `HowTo` layer over it, and a closing step
-// under way one `Exit`. Only Enter and Leave change the screen or the exit; they own the time
-// scale, `gameIsPause` and the one pending timed step, so no button may set those itself.
+// under way one `Exit`. Enter and Leave, and the timed steps they start, are all that change the
+// screen or the exit; they own the time scale, `gameIsPause` and the one pending timed step, so
+// no button's operation may set those itself.
 #pragma once
 
 #include <array>

@@ -3,8 +3,9 @@
 // pause flag and the player's gold while a scene is loaded. Each scene has its own.
 //
 // What is up is one `Screen`, the how-to pages one `HowTo` layer over it, and a closing step
-// under way one `Exit`. Only Enter and Leave change the screen or the exit; they own the time
-// scale, `gameIsPause` and the one pending timed step, so no button may set those itself.
+// under way one `Exit`. Enter and Leave, and the timed steps they start, are all that change the
+// screen or the exit; they own the time scale, `gameIsPause` and the one pending timed step, so
+// no button's operation may set those itself.
 #pragma once
 
 #include <array>
@@ -76,9 +77,14 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
 
   static void ResetStatics();
 
+  // The window was left during a level: pause as the button would, unless something else is up.
+  void PauseForBackground();
+
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   // The overlay container's children, in the order the scene lays them out.
@@ -120,4 +126,5 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   engine::RoutineId pending_ = 0;         // the screen's or the exit's timed step
   engine::RoutineId howToPlayClose_ = 0;  // the how-to layer's own closing step
   engine::RoutineId victoryDue_ = 0;      // the victory screen comes when this step ends
+  int appStateListener_ = 0;
 };

@@ -41,6 +41,8 @@ class GameHarness {
   // Clicks the active button bound to `operation` and runs the frame that dispatches it. A
   // button that something drawn over it would keep from a player fails the test instead.
   void Press(const std::string& operation);
+  // Whether a player could press `operation` now: Press would take it.
+  bool Reachable(const std::string& operation) const { return driver_.Reaches(operation); }
   // A player's click at the centre of the button bound to `operation`, wherever it stands:
   // whatever is drawn on top there takes it. Runs that frame.
   void ClickWhere(const std::string& operation);

@@ -48,7 +48,7 @@ class Spinner : public ComponentOf<Spinner> {
   void OnStart() override { StartRoutine(Tick()); }
   void OnFrame() override {
     SceneObject& o = Object();
-    o.SetLocalPosition(o.LocalPosition() + glm::vec3(0.f, GetEngine().GetTime().DeltaTime(), 0.f));
+    o.SetLocalPosition(o.LocalPosition() + glm::vec3(0.f, GetEngine().GetTime().Delta(engine::Clock::Scaled), 0.f));
   }
 };
 
@@ -63,12 +63,12 @@ void BM_EngineFrame(benchmark::State& state) {
   options.logToStderr = false;
   Engine engine(TwoHundred(), options);
   engine.Boot(0);
-  for (int i = 0; i < 120; ++i) engine.Frame(1.f / 60.f);  // warm up: vectors reach their size
+  for (int i = 0; i < 120; ++i) engine.Frame(engine::kFixedFrameSeconds);  // warm up: vectors reach their size
 
   long long frames = 0;
   const long long before = allocations.load();
   for (auto _ : state) {
-    engine.Frame(1.f / 60.f);
+    engine.Frame(engine::kFixedFrameSeconds);
     ++frames;
   }
   const long long made = allocations.load() - before;

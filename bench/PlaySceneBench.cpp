@@ -37,7 +37,6 @@ namespace {
 constexpr int kSavedLevel = GameManager::kFirstGeneratedLevel;
 constexpr int kItemNo = 29;
 constexpr size_t kObjectsInPlay = 3 * kItemNo;
-constexpr float kFrameSeconds = 1.f / 60.f;
 constexpr int kMaxSettleFrames = 600;  // 10 s
 constexpr int kTimedFrames = 600;      // 10 s of play
 constexpr int kBareSteps = 500;        // the same 10 s in fixed steps
@@ -77,7 +76,7 @@ class Game {
     const auto buttons = engine::Button::FindBound(engine_->CurrentScene(), "PlayButton");
     if (buttons.empty()) Fail("the main menu has no play button");
     engine_->GetInput().PushClickOn(buttons.front());
-    engine_->Frame(kFrameSeconds);
+    engine_->Frame(engine::kFixedFrameSeconds);
     if (engine_->CurrentScene().Name() != content::kPlayScene) Fail("the play button did not load the play scene");
   }
   ~Game() {
@@ -89,7 +88,7 @@ class Game {
     if (!GameManager::instance) Fail("the play scene has no GameManager");
     return *GameManager::instance;
   }
-  void Frame() { engine_->Frame(kFrameSeconds); }
+  void Frame() { engine_->Frame(engine::kFixedFrameSeconds); }
 
   // Runs frames until every object of the level is asleep, or 10 s; returns how many it ran.
   int Settle() {

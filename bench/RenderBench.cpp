@@ -27,14 +27,16 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "app/desktop/render/PrimitiveMeshes.h"
-#include "app/desktop/render/BareDraw.h"
-#include "app/desktop/render/Renderer.h"
-#include "app/desktop/render/ShaderProgram.h"
+#include "app/view/render/PrimitiveMeshes.h"
+#include "app/view/render/BareDraw.h"
+#include "app/view/render/Renderer.h"
+#include "app/view/render/ShaderProgram.h"
 #include "app/desktop/window/Window.h"
 #include "engine/core/Log.h"
 
-using namespace desktop;
+using namespace view;
+using desktop::Window;
+using desktop::WindowConfig;
 
 namespace {
 

@@ -5,8 +5,7 @@
 #include <ostream>
 
 #include "app/sim/AutoplayBot.h"
-#include "app/sim/JsonMatch.h"
-#include "app/sim/ScriptCommand.h"
+#include "app/driver/JsonMatch.h"
 #include "app/sim/SimSession.h"
 #include "engine/runtime/Engine.h"
 #include "game/core/GameManager.h"
@@ -91,7 +90,7 @@ int Autoplay::Run() {
     } else {
       if (r.stalled && !MenuManager::gameIsPause) {
         session_.Press("PauseGame");
-        session_.RunFrames(ScriptCommand::FramesFor(1.0));
+        session_.RunFrames(engine::FixedFramesFor(1.0));
       }
       moved = session_.Press("ReturnToMainMenu").empty() &&
               RunUntil([&] { return !session_.Game(); }, kScreenChangeLimitFrames) && enterLevel();
@@ -128,9 +127,9 @@ Autoplay::LevelResult Autoplay::PlayLevel() {
   AutoplayBot bot(options_.usePowerups);
   engine::Engine& engine = session_.Engine();
   const int64_t start = engine.GetTime().FrameCount();
-  const int64_t limit = ScriptCommand::FramesFor(kLevelLimitSeconds);
+  const int64_t limit = engine::FixedFramesFor(kLevelLimitSeconds);
   int64_t lastMove = start - kTapIntervalFrames;
-  auto elapsed = [&] { return static_cast<double>(engine.GetTime().FrameCount() - start) * SimSession::kFrameSeconds; };
+  auto elapsed = [&] { return static_cast<double>(engine.GetTime().FrameCount() - start) * engine::kFixedFrameSeconds; };
 
   while (engine.GetTime().FrameCount() - start < limit) {
     GameManager* gm = session_.Game();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "app/sim/PlayArea.h"
+#include "app/driver/PlayArea.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRaycaster.h"
@@ -35,7 +35,7 @@ std::vector<AutoplayBot::Sighting> AutoplayBot::Visible(engine::Engine& engine, 
   if (!camera) return seen;
   const glm::vec2 size = camera->PixelSize();
   const engine::ScreenSize screenSize = engine.GetPlatform().screen;
-  for (engine::SceneObject* o : PlayArea::Tappable(scene, gm)) {
+  for (engine::SceneObject* o : driver::PlayArea::Tappable(scene, gm)) {
     const glm::vec3 viewport = camera->WorldToViewport(o->Position());
     if (viewport.z <= 0.f) continue;
     const glm::vec2 centre(viewport.x * size.x, (1.f - viewport.y) * size.y);
@@ -45,7 +45,7 @@ std::vector<AutoplayBot::Sighting> AutoplayBot::Visible(engine::Engine& engine, 
       if (engine::UIRaycaster::Topmost(scene, engine::Input::ScreenToCanvas(p, screenSize))) continue;
       const engine::Ray ray = camera->ScreenPointToRay(p);
       if (engine.Physics().RayCast(ray.origin, ray.direction, camera->farClip) != o->Handle()) continue;
-      seen.push_back({o, PlayArea::KindOf(*o), p, viewport.z});
+      seen.push_back({o, driver::PlayArea::KindOf(*o), p, viewport.z});
       break;
     }
   }

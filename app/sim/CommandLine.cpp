@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "app/sim/JsonMatch.h"
-#include "app/sim/ScriptCommand.h"
+#include "app/driver/ScriptCommand.h"
+#include "app/driver/StateDump.h"
 
 namespace sim {
 namespace {
@@ -99,29 +99,15 @@ std::string CommandLine::Help() {
       "  --seed N        the random seed (default 1)\n"
       "  --data-dir DIR  where settings.json and trinket.log live; without it a fresh temporary\n"
       "                  folder is used and removed at exit, so runs start from defaults and never\n"
-      "                  touch a player's progress\n"
+      "                  touch a player's progress. These folders live under\n"
+      "                  $TMPDIR/trinket-sim-<user id>; each start removes those of killed runs\n"
       "  --from L        stores \"SavedLevel\" = L before boot\n"
       "  --log           also copies the game's log to standard error\n"
       "\n";
-  help += ScriptCommand::kHelp;
+  help += driver::ScriptCommand::Help();
+  help += "\n";
+  help += driver::StateDump::kHelp;
   help +=
-      "\n"
-      "State (one dump line; expect reads the same object):\n"
-      "  frame, scene, timeScale, settings{every stored key},\n"
-      "  gm{levelNo, gameOver, isMerging, tileBar[ids], inPlay[ids], heap[ids], numberOfLetterLeft,\n"
-      "     itemNo, collectedPoint, comboCounter, totalPoint, pencilAmount, eraserAmount, clockAmount,\n"
-      "     shuffleAmount, clockPowerup, clockPowerupTimeRemaining, shuffleReady, levelMapping[id or 0],\n"
-      "     inGamePoint, finalLevelPoint},\n"
-      "  timer{timeRemaining, timerIsRunning, text}, combo{fill, shown, text},\n"
-      "  menu{gameIsPause, isWinning, goldCoin, WinCoin, menuActive,\n"
-      "       anim{pause, help, victory, lose, frost, jumping, hit}},\n"
-      "  lose{shown, ringTime, ringtimerIsRunning, text, ring},\n"
-      "  sounds[clip numbers played since the previous dump], log[lines since the previous dump].\n"
-      "  gm, timer, combo, menu and lose are null where the scene has no such component; an animator\n"
-      "  the scene lacks is null. Ids are kinds (ItemId.id), -1 for an\n"
-      "  entry whose object is already destroyed. inPlay is itemsInCurrentLevel as it is;\n"
-      "  heap is every play-area object a tap would collect now (collider on), in the order tap\n"
-      "  counts them.\n"
       "\n"
       "example:\n"
       "  printf 'boot\\npress PlayButton\\nwait 1\\ndump\\n' | trinket-sim --script - --seed 3\n";

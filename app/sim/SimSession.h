@@ -1,7 +1,6 @@
 // One headless run of the game: the engine on the game's scene list, its data folder, and the
-// operations that scripts and the autoplay bot drive it with. Every input goes through the
-// engine's own input dispatch, as a player's would; frames are exactly 1/60 s of real time.
-// Never reaches into the game to change state a player could not change.
+// player driver that scripts and the autoplay bot play it with. Frames are exactly the engine's
+// fixed frame of real time. Never reaches into the game to change state a player could not change.
 #pragma once
 
 #include <cstdint>
@@ -10,16 +9,18 @@
 #include <optional>
 #include <string>
 
-#include "app/sim/StateDump.h"
+#include "app/driver/PlayerDriver.h"
+#include "app/driver/ScriptRunner.h"
 #include "app/sim/TempDataDir.h"
 
 namespace engine {
 class Engine;
-class SceneObject;
 }
 class GameManager;
 
 namespace sim {
+
+using driver::Json;
 
 struct SessionOptions {
   uint64_t seed = 1;
@@ -31,39 +32,35 @@ struct SessionOptions {
   bool echoLog = false;
 };
 
-class SimSession {
+class SimSession : public driver::ScriptHost {
  public:
-  static constexpr float kFrameSeconds = 1.f / 60.f;
-
   explicit SimSession(const SessionOptions& options);
-  ~SimSession();
+  ~SimSession() override;
   SimSession(const SimSession&) = delete;
   SimSession& operator=(const SimSession&) = delete;
 
   engine::Engine& Engine() { return *engine_; }
-  bool Booted() const { return booted_; }
+  driver::PlayerDriver& Driver() override { return *driver_; }
+  bool Booted() const { return driver_->Booted(); }
   // The loaded scene's GameManager, or null.
-  GameManager* Game() const;
+  GameManager* Game() const { return driver_->Game(); }
 
-  // Operations that can be refused return the reason; an empty string means done.
-  std::string Boot();
-  void RunFrames(int count);
+  // Operations that can be refused return the reason; an empty string means done. Press and
+  // tap run the frame that dispatches them.
+  std::string Boot() { return driver_->Boot(); }
+  void RunFrames(int count) { driver_->RunFrames(count); }
   std::string Press(const std::string& operation);
   std::string Tap(int kind, int index);
-  std::string Native(const std::string& result);
 
-  Json State() { return dump_.Build(*engine_); }
-  // The state, after which sounds and log lines start afresh.
-  Json TakeState();
+  bool Advance(int count) override { return RunFrames(count), true; }
+
+  Json State() override { return driver_->State(); }
+  Json TakeState() override { return driver_->TakeState(); }
 
  private:
-  // What a pointer at the centre of `element` lands on instead of it, or null when it reaches it.
-  const engine::SceneObject* CoverOf(const engine::SceneObject& element) const;
-
   std::unique_ptr<TempDataDir> tempDir_;  // outlives the engine, whose log file is in it
   std::unique_ptr<engine::Engine> engine_;
-  StateDump dump_;
-  bool booted_ = false;
+  std::unique_ptr<driver::PlayerDriver> driver_;
 };
 
 }  // namespace sim

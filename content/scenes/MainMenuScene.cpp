@@ -1,4 +1,5 @@
 // The main menu: the title, the stored totals, the play button and the two switches.
+#include "content/scenes/AdsScenery.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SharedScenery.h"
@@ -8,7 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/view/Camera.h"
+#include "game/hud/LevelLabel.h"
 #include "game/screens/MenuManager.h"
+#include "game/settings/StoredKeys.h"
 
 using engine::SceneObject;
 using content::kit::Colours;
@@ -45,8 +48,13 @@ void BuildMainMenuScene(engine::Scene& s) {
   SceneObject& goldObject = kit::Element(s, totals, "TotalGold", {60.f, -60.f}, {400.f, 100.f});
   engine::Text& gold = kit::AddText(goldObject, "0", 76.f, Colours::kWhite);
 
-  kit::MakeButton(s, ui, "Play", {0.f, -260.f}, {560.f, 170.f}, "panel", Colours::kGood, "PLAY", "PlayButton",
-                  [menuRef] { if (menuRef) menuRef->PlayButton(); });
+  engine::Button& play = kit::MakeButton(s, ui, "Play", {0.f, -260.f}, {560.f, 190.f}, "panel", Colours::kGood, "PLAY",
+                                         "PlayButton", [menuRef] { if (menuRef) menuRef->PlayButton(); });
+  // The word above, the level it starts below.
+  play.Object().FindChild("Label")->SetLocalPosition({0.f, 26.f, 0.f});
+  SceneObject& levelObject = kit::Element(s, play.Object(), "Level", {0.f, -52.f}, {480.f, 60.f});
+  engine::Text& levelText = kit::AddText(levelObject, "Level 1", 46.f, glm::vec4(1.f, 1.f, 1.f, 0.9f));
+  levelObject.AddComponent<LevelLabel>().label = engine::RefOf(levelText);
   SceneObject& sound = ChannelSwitch(s, ui, "SoundSwitch", "Sound", {-140.f, -520.f}, "panel", "panel", "SoundOn",
                                      [menuRef] { if (menuRef) menuRef->SoundOn(); }, "SoundOff",
                                      [menuRef] { if (menuRef) menuRef->SoundOff(); });
@@ -66,10 +74,19 @@ void BuildMainMenuScene(engine::Scene& s) {
   menu.musicButton = music.Handle();
   menu.totalPointText = engine::RefOf(points);
   menu.totalGoldText = engine::RefOf(gold);
+
+  BuildAdsAndAnalytics(s);
 }
 
 engine::SceneList GameScenes() {
-  return {{kMainMenuScene, BuildMainMenuScene}, {kPlayScene, BuildPlayScene}};
+  // The stored keys' rules are in place before any component of either scene reads one.
+  auto withRules = [](void (*build)(engine::Scene&)) {
+    return [build](engine::Scene& scene) {
+      game::StoredKeys::Register(scene.GetEngine().GetSettings());
+      build(scene);
+    };
+  };
+  return {{kMainMenuScene, withRules(BuildMainMenuScene)}, {kPlayScene, withRules(BuildPlayScene)}};
 }
 
 }  // namespace content

@@ -1,6 +1,10 @@
 // The play scene, filled the way a scene editor would: the camera over the play area, the floor
 // and walls, the tile bar and word slots, the game's controllers, the HUD, the four overlay
 // screens and every template the game copies.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/levels/LevelRecords.h"
@@ -24,9 +28,10 @@
 #include "game/effects/JumpingHelpIcon.h"
 #include "game/hud/ComboBarController.h"
 #include "game/hud/GameOverTimer.h"
+#include "game/hud/LevelLabel.h"
 #include "game/hud/Timer.h"
 #include "game/hud/TimerRingController.h"
-#include "game/hud/WorldSpaceToUI.h"
+#include "game/core/WorldSpaceToUI.h"
 #include "game/screens/MenuManager.h"
 
 using engine::ObjectRef;
@@ -36,17 +41,32 @@ using content::kit::Colours;
 namespace content {
 namespace {
 
-// Play area: x -5.3..3.3, z -13..9, floor at y 0. The camera looks at it from the near (-z) end.
-constexpr glm::vec3 kCameraPosition{-1.f, 14.5f, -18.f};
-constexpr glm::vec3 kCameraTarget{-1.f, 0.f, -5.6f};
-constexpr float kCameraFieldOfView = 46.f;
+// Play area: the guard's bounds are x -5.3..3.3, z -13..9, floor at y 0. The camera looks at it
+// from the near (-z) end, high enough that the table from the bar to the word slots fills the
+// screen between the top bar and the powerup panel.
+constexpr glm::vec3 kCameraPosition{-1.f, 24.f, -15.f};
+constexpr glm::vec3 kCameraTarget{-1.f, 0.f, -6.25f};
+constexpr float kCameraFieldOfView = 38.f;
+// The portrait frame every front end letter-boxes the game into.
+constexpr float kDesignAspect = 9.f / 16.f;
 constexpr int kBarSlots = 8;
 constexpr float kBarZ = -10.4f;
 constexpr float kBarY = 1.2f;
 constexpr float kBarSpacing = 0.8f;
 constexpr int kWordSlots = 9;
-constexpr float kWordZ = 1.4f;
+constexpr float kWordZ = -0.2f;
 constexpr float kWordSpacing = 0.9f;
+// Inner faces of the near and far walls; the heap lies between them.
+constexpr float kNearWallZ = -9.15f;
+constexpr float kFarWallZ = -1.25f;
+constexpr float kWallHalfThickness = 0.25f;
+constexpr float kWallHalfHeight = 2.5f;
+constexpr float kGuardLeftX = 3.3f;
+constexpr float kGuardRightX = -5.3f;
+// A resting object's centre stands about this high; the side walls keep it this far inside the
+// picture (as a share of its width), so every object shows whole enough to be seen and tapped.
+constexpr float kRestHeight = 0.4f;
+constexpr float kSideMargin = 0.035f;
 
 SceneObject& WorldObject(engine::Scene& s, const char* name, glm::vec3 at, SceneObject* parent = nullptr) {
   SceneObject& o = s.CreateObject(name, parent);
@@ -65,13 +85,49 @@ void StaticBox(engine::Scene& s, const char* name, glm::vec3 centre, glm::vec3 h
   }
 }
 
+// The world x at which a point at (rest height, z) shows at horizontal viewport position `u`.
+// The camera has no roll, so along a row of constant z the view-space x is affine in world x.
+float WorldXAtViewport(float u, float z) {
+  const glm::mat4 view = glm::lookAt(kCameraPosition, kCameraTarget, glm::vec3(0.f, 1.f, 0.f));
+  const glm::vec4 a = view * glm::vec4(0.f, kRestHeight, z, 1.f);
+  const glm::vec4 b = view * glm::vec4(1.f, kRestHeight, z, 1.f);
+  const float halfWidth = std::tan(glm::radians(kCameraFieldOfView) / 2.f) * kDesignAspect;
+  const float viewX = (2.f * u - 1.f) * halfWidth * -a.z;
+  return (viewX - a.x) / (b.x - a.x);
+}
+
+// A side wall whose inner face runs from `nearInner` to `farInner` (x, z), thickened outwards.
+void SideWall(engine::Scene& s, const char* name, glm::vec2 nearInner, glm::vec2 farInner) {
+  const glm::vec2 along = farInner - nearInner;
+  const float length = glm::length(along);
+  glm::vec2 outward(along.y, -along.x);
+  outward = glm::normalize(outward);
+  if (glm::dot(outward, nearInner - glm::vec2(-1.f, nearInner.y)) < 0.f) outward = -outward;
+  const glm::vec2 centre = (nearInner + farInner) / 2.f + outward * kWallHalfThickness;
+  const glm::vec3 half{kWallHalfThickness, kWallHalfHeight, length / 2.f + kWallHalfThickness};
+  SceneObject& o = WorldObject(s, name, {centre.x, 2.f, centre.y});
+  o.SetRotation(glm::angleAxis(std::atan2(along.x, along.y), glm::vec3(0.f, 1.f, 0.f)));
+  o.AddComponent<engine::Collider>(engine::ShapeDesc::Box(half)).rayTarget = false;
+}
+
+// The side walls follow the picture's edges, so the table is a little narrower at the near end,
+// where perspective shows less of it: no object can come to rest where the camera cannot show it.
 void BuildPlayArea(engine::Scene& s) {
   StaticBox(s, "Floor", {-1.f, -0.5f, -2.f}, {5.6f, 0.5f, 11.5f}, true);
-  StaticBox(s, "Wall Left", {3.55f, 2.f, -2.f}, {0.25f, 2.5f, 11.5f}, false);
-  StaticBox(s, "Wall Right", {-5.55f, 2.f, -2.f}, {0.25f, 2.5f, 11.5f}, false);
-  StaticBox(s, "Wall Far", {-1.f, 2.f, 0.5f}, {4.6f, 2.5f, 0.25f}, false);
+  auto inner = [](float u, float z, float guard, bool left) {
+    const float x = WorldXAtViewport(u, z);
+    return glm::vec2(left ? std::min(x, guard) : std::max(x, guard), z);
+  };
+  // World +x shows on the left of the picture: the camera looks along +z.
+  SideWall(s, "Wall Left", inner(kSideMargin, kNearWallZ, kGuardLeftX, true),
+           inner(kSideMargin, kFarWallZ, kGuardLeftX, true));
+  SideWall(s, "Wall Right", inner(1.f - kSideMargin, kNearWallZ, kGuardRightX, false),
+           inner(1.f - kSideMargin, kFarWallZ, kGuardRightX, false));
+  StaticBox(s, "Wall Far", {-1.f, 2.f, kFarWallZ + kWallHalfThickness}, {4.6f, kWallHalfHeight, kWallHalfThickness},
+            false);
   // Keeps the heap off the tile bar in front of it.
-  StaticBox(s, "Wall Near", {-1.f, 2.f, -9.4f}, {4.6f, 2.5f, 0.25f}, false);
+  StaticBox(s, "Wall Near", {-1.f, 2.f, kNearWallZ - kWallHalfThickness}, {4.6f, kWallHalfHeight, kWallHalfThickness},
+            false);
 }
 
 SceneObject& BuildTileBar(engine::Scene& s) {
@@ -81,7 +137,9 @@ SceneObject& BuildTileBar(engine::Scene& s) {
   auto& trayLook = tray.AddComponent<engine::MeshRenderer>(
       kit::OwnMesh(Primitives::Tile({kBarSpacing * 7.f + 0.7f, 1.05f}, 0.12f, 0.3f)));
   trayLook.tint = glm::vec4(0.42f, 0.30f, 0.62f, 1.f);
-  const float first = kBarSpacing * (kBarSlots - 1) / 2.f;
+  // The wells are centred on the tray; the slot past them only takes an object for the moment a
+  // merge is pending with a full bar.
+  const float first = kBarSpacing * (GameManager::kBarCapacity - 1) / 2.f;
   for (int i = 0; i < kBarSlots; ++i) {
     SceneObject& slot = WorldObject(s, "Slot", {first - kBarSpacing * i, 0.f, 0.f}, &bar);
     if (i < GameManager::kBarCapacity) {
@@ -179,6 +237,10 @@ void BuildPlayScene(engine::Scene& s) {
   kit::AddImage(topBar, "panel", glm::vec4(0.22f, 0.16f, 0.38f, 0.85f), false);
   kit::MakeButton(s, hud, "PauseButton", {-460.f, 880.f}, {110.f, 110.f}, "icon_pause", Colours::kAccent, "",
                   "PauseGame", [menuRef] { if (menuRef) menuRef->PauseGame(); });
+
+  SceneObject& levelObject = kit::Element(s, hud, "Level", {-300.f, 880.f}, {190.f, 80.f});
+  engine::Text& levelText = kit::AddText(levelObject, "Level 1", 46.f, glm::vec4(1.f, 1.f, 1.f, 0.85f));
+  levelObject.AddComponent<LevelLabel>().label = engine::RefOf(levelText);
 
   SceneObject& timeObject = kit::Element(s, hud, "Time", {-60.f, 880.f}, {300.f, 110.f});
   engine::Text& timeText = kit::AddText(timeObject, "05:00", 84.f, Colours::kWhite);

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "game/screens/ButtonPressed.h"
 
 namespace content::kit {
 
@@ -50,6 +51,7 @@ engine::Button& MakeButton(engine::Scene& scene, engine::SceneObject& parent, st
   }
   auto& button = o.AddComponent<engine::Button>();
   button.AddListener(std::move(operation), std::move(onClick));
+  o.AddComponent<ButtonPressed>();
   return button;
 }
 

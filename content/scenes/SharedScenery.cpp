@@ -12,7 +12,7 @@
 #include "game/hud/GameOverTimer.h"
 #include "game/hud/TimerRingController.h"
 #include "game/screens/MenuManager.h"
-#include "game/screens/SoundManager.h"
+#include "game/audio/SoundManager.h"
 
 using engine::SceneObject;
 using content::kit::Colours;
@@ -132,8 +132,7 @@ Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<Me
   for (int p = 0; p < 3; ++p) {
     SceneObject& page = kit::FullScreen(s, help, "Page");
     if (p == 0) Backdrop(s, page);
-    const glm::vec4 opaque(glm::vec3(Colours::kPanel), 1.f);
-    SceneObject& panel = Panel(s, page, {0.f, 0.f}, {820.f, 760.f}, pages[p][0], opaque);
+    SceneObject& panel = Panel(s, page, {0.f, 0.f}, {820.f, 760.f}, pages[p][0]);
     SceneObject& body = kit::Element(s, panel, "Body", {0.f, 20.f}, {740.f, 300.f});
     kit::AddText(body, pages[p][1], 46.f, Colours::kInk);
     kit::MakeButton(s, panel, "IKnow", {0.f, -270.f}, {440.f, 120.f}, "panel", Colours::kGood,

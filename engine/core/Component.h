@@ -36,7 +36,7 @@ class Component {
   RoutineId StartRoutine(Routine routine);
   void StopRoutine(RoutineId id);
   // Calls `fn` after `seconds` on `clock`, unless this component's object is gone by then.
-  void Invoke(std::function<void()> fn, float seconds, Clock clock = Clock::Scaled);
+  void Invoke(std::function<void()> fn, float seconds, Clock clock);
 
   virtual std::unique_ptr<Component> Clone() const = 0;
 

@@ -2,11 +2,19 @@
 // Every wait, tween and per-frame step names the clock it runs on.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
 
 enum class Clock { Scaled, Real };
+
+// The fixed frame of headless runs, tests and scripted desktop runs: one definition for all.
+inline constexpr int kFramesPerSecond = 60;
+inline constexpr float kFixedFrameSeconds = 1.f / kFramesPerSecond;
+
+// Whole fixed frames that cover `seconds`; the slack keeps 0.5 s at 30 frames despite rounding.
+inline int FixedFramesFor(double seconds) { return static_cast<int>(std::ceil(seconds * kFramesPerSecond - 1e-6)); }
 
 class Time {
  public:
@@ -14,8 +22,6 @@ class Time {
   double Now(Clock clock) const { return clock == Clock::Scaled ? scaledNow_ : realNow_; }
   // The current frame's step on `clock`.
   float Delta(Clock clock) const { return clock == Clock::Scaled ? scaledDelta_ : realDelta_; }
-  float DeltaTime() const { return scaledDelta_; }
-  float RealDeltaTime() const { return realDelta_; }
 
   float TimeScale() const { return timeScale_; }
   // Takes effect from the next frame's step on; negative values are treated as 0.

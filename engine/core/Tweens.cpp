@@ -15,7 +15,7 @@ float ApplyEase(Ease ease, float t) {
   return t;
 }
 
-void TweenRunner::MoveTo(const ObjectRef& target, glm::vec3 worldTarget, float duration, Ease ease, Clock clock) {
+void TweenRunner::MoveTo(const ObjectRef& target, glm::vec3 worldTarget, float duration, Clock clock, Ease ease) {
   if (!target) return;
   tweens_.push_back(Tween{target, target->Position(), worldTarget, duration, 0.f, ease, clock});
 }

@@ -19,10 +19,10 @@ float ApplyEase(Ease ease, float t);
 
 class TweenRunner {
  public:
-  // Out-quad in scaled game time unless told otherwise. The first step is taken in the frame
-  // the tween is started, so a move restarted every frame still eases towards its target.
-  void MoveTo(const ObjectRef& target, glm::vec3 worldTarget, float duration, Ease ease = Ease::OutQuad,
-              Clock clock = Clock::Scaled);
+  // Out-quad unless told otherwise; the clock is always named. The first step is taken in the
+  // frame the tween is started, so a move restarted every frame still eases towards its target.
+  void MoveTo(const ObjectRef& target, glm::vec3 worldTarget, float duration, Clock clock,
+              Ease ease = Ease::OutQuad);
   void Advance(const Time& time);
   void DropUnless(const std::function<bool(const Lifeline*)>& keep);
   void DropAll();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/ads/DesktopAdsSdk.h"
+#include "engine/analytics/DesktopAnalyticsSdk.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/java/NoJavaBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/view/Camera.h"
 
@@ -21,10 +24,13 @@ Engine::Engine(SceneList scenes, EngineOptions options)
     log_.SetFile(*options.dataDir / "trinket.log");
     settings_ = std::make_unique<Settings>(*options.dataDir, &log_);
   } else {
-    settings_ = std::make_unique<Settings>();
+    settings_ = std::make_unique<Settings>(&log_);
   }
   physics_ = std::make_unique<PhysicsSystem>(&log_);
   audio_ = std::make_unique<RecordingAudioBackend>();
+  ads_ = std::make_unique<DesktopAdsSdk>(queue_, appStates_);
+  analytics_ = std::make_unique<DesktopAnalyticsSdk>(options.dataDir, log_, wallClock_);
+  java_ = std::make_unique<NoJavaBridge>();
 
   // A press lands on the first enabled collider along the main camera's ray through it.
   input_.SetObjectPicker([this](glm::vec2 screen) -> ObjectRef {
@@ -46,11 +52,34 @@ void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
   audio_ = std::move(backend);
 }
 
+void Engine::SetAdsSdk(std::unique_ptr<AdsSdk> sdk) {
+  TK_ASSERT(sdk, "ads SDK must not be null");
+  TK_ASSERT(!scene_, "set the ads SDK before booting: the wrappers hold its ads");
+  ads_ = std::move(sdk);
+}
+
+void Engine::SetAnalyticsSdk(std::unique_ptr<AnalyticsSdk> sdk) {
+  TK_ASSERT(sdk, "analytics SDK must not be null");
+  TK_ASSERT(!scene_, "set the analytics SDK before booting");
+  analytics_ = std::move(sdk);
+}
+
+void Engine::SetJavaBridge(std::unique_ptr<JavaBridge> bridge) {
+  TK_ASSERT(bridge, "Java bridge must not be null");
+  java_ = std::move(bridge);
+}
+
 Engine::~Engine() {
+  java_.reset();
   queue_.Clear();
   routines_.DropAll();
   tweens_.DropAll();
   scene_.reset();
+  // The SDKs go after the scene (its components leave them) and before the queue (their
+  // threads may still post to it); what they posted last is dropped.
+  analytics_.reset();
+  ads_.reset();
+  queue_.Clear();
   physics_.reset();
   audio_.reset();
 }
@@ -95,7 +124,7 @@ void Engine::Frame(float realSeconds) {
   }
   queue_.RunPending();
   if (scene_) {
-    physics_->Advance(time_.DeltaTime());
+    physics_->Advance(time_.Delta(Clock::Scaled));
     scene_->StepFrame();
   }
   routines_.ResumeDue(time_);

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ads/AdsSdk.h"
+#include "engine/analytics/AnalyticsSdk.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/AppState.h"
 #include "engine/core/FrameQueue.h"
@@ -25,7 +27,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tweens.h"
+#include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
+#include "engine/java/JavaBridge.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/settings/Settings.h"
 
@@ -87,6 +91,18 @@ class Engine {
   // The recorder unless a front end plugged in a device; the engine keeps the backend it is given.
   AudioBackend& Audio() { return *audio_; }
   void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
+  // The ads and analytics SDKs: the desktop ones (no ad network; events to analytics.jsonl in the
+  // data folder) unless a front end or a test plugs in others before booting.
+  AdsSdk& Ads() { return *ads_; }
+  AnalyticsSdk& Analytics() { return *analytics_; }
+  void SetAdsSdk(std::unique_ptr<AdsSdk> sdk);
+  void SetAnalyticsSdk(std::unique_ptr<AnalyticsSdk> sdk);
+  // UTC, for the age of things that outlive a session; tests may set it.
+  WallClock& GetWallClock() { return wallClock_; }
+  // The Java runtime, for native SDKs: none unless a front end plugged one in. Ending the engine
+  // ends the bridge first, so Java's late calls reach nothing of a closed game.
+  JavaBridge& Java() { return *java_; }
+  void SetJavaBridge(std::unique_ptr<JavaBridge> bridge);
 
   // Called with the new scene after every load, once it is live (front ends hook in here).
   void OnSceneLoaded(std::function<void(Scene&)> listener) { sceneLoaded_.push_back(std::move(listener)); }
@@ -104,7 +120,11 @@ class Engine {
   std::unique_ptr<AudioBackend> audio_;
   Input input_;
   FrameQueue queue_;
+  std::unique_ptr<JavaBridge> java_;
   AppStateNotifier appStates_;
+  WallClock wallClock_;
+  std::unique_ptr<AdsSdk> ads_;
+  std::unique_ptr<AnalyticsSdk> analytics_;
   Platform platform_;
   float maxFrameSeconds_;
 

@@ -1,8 +1,10 @@
 #include "engine/settings/Settings.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -109,8 +111,8 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-// Moves a damaged file out of the way, keeping it for a look later, and says so in one line.
-void SetAside(const fs::path& path, Log* log, const std::string& damage) {
+// A free name beside `path` for a file kept for a look later.
+fs::path AsideName(const fs::path& path) {
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
@@ -120,6 +122,13 @@ void SetAside(const fs::path& path, Log* log, const std::string& damage) {
   for (int n = 1; fs::symlink_status(aside, ec).type() != fs::file_type::not_found && n < 1000; ++n) {
     aside = WithSuffix(stem, "-" + std::to_string(n));
   }
+  return aside;
+}
+
+// Moves a damaged file out of the way, keeping it for a look later, and says so in one line.
+void SetAside(const fs::path& path, Log* log, const std::string& damage) {
+  const fs::path aside = AsideName(path);
+  std::error_code ec;
   fs::rename(path, aside, ec);
   const std::string outcome =
       ec ? "could not set it aside (" + ec.message() + ")" : "set aside as " + aside.filename().string();
@@ -127,57 +136,184 @@ void SetAside(const fs::path& path, Log* log, const std::string& damage) {
                         "; starting on defaults");
 }
 
+constexpr std::string_view kTempMarker = ".tmp-";
+
+// Temporary files are named <file>.tmp-<pid>-<n>. One whose process is gone is the leftover of a
+// crash before its rename; one of a live process may be a write in flight and is left alone.
+void RemoveLeftoverTemps(const fs::path& path) {
+  std::error_code ec;
+  const std::string prefix = path.filename().string() + std::string(kTempMarker);
+  fs::directory_iterator it(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec);
+  if (ec) return;
+  for (const fs::directory_entry& entry : it) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    long pid = 0;
+    const char* first = name.data() + prefix.size();
+    const auto parsed = std::from_chars(first, name.data() + name.size(), pid);
+    if (parsed.ec != std::errc() || parsed.ptr == first || pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    fs::remove(entry.path(), ec);
+  }
+}
+
+std::string Describe(const Settings::Value& value) {
+  if (const int* number = std::get_if<int>(&value)) return std::to_string(*number);
+  char digits[64];
+  const auto written = std::to_chars(digits, digits + sizeof(digits), std::get<float>(value));
+  std::string text(digits, written.ptr);
+  if (text.find_first_of(".eEn") == std::string::npos) text += ".0";  // a float, even when whole
+  return text;
+}
+
+std::string DescribeNumber(double number) {
+  char digits[64];
+  const auto written = std::to_chars(digits, digits + sizeof(digits), number);
+  return std::string(digits, written.ptr);
+}
+
+std::atomic<unsigned> writerCount{0};
+
 }  // namespace
 
 Settings::Settings() = default;
 
+Settings::Settings(Log* log) : log_(log) {}
+
 Settings::Settings(std::filesystem::path folder, Log* log) : file_(std::move(folder) / kFileName), log_(log) {
+  temp_ = WithSuffix(*file_, std::string(kTempMarker) + std::to_string(::getpid()) + "-" +
+                                 std::to_string(writerCount.fetch_add(1) + 1));
   Load();
 }
 
+void Settings::AddRules(const std::vector<Rule>& rules) {
+  for (const Rule& rule : rules) {
+    TK_ASSERT(rule.min <= rule.max, "settings: rule for " + rule.key + " has an empty range");
+    const auto [it, added] = rules_.emplace(rule.key, rule);
+    if (!added) continue;
+    const auto found = values_.find(rule.key);
+    if (found == values_.end()) continue;
+    std::string why;
+    if (std::optional<Value> value = Checked(rule, found->second, why)) {
+      found->second = *value;
+    } else {
+      // Dropped from memory so it is not written back; the file as found is kept aside.
+      ReportOnce(rule.key, why);
+      values_.erase(found);
+      if (file_) keepAsideBeforeSave_ = true;
+    }
+  }
+}
+
+const Settings::Rule* Settings::RuleFor(std::string_view key) const {
+  const auto found = rules_.find(key);
+  return found != rules_.end() ? &found->second : nullptr;
+}
+
+std::optional<Settings::Value> Settings::Checked(const Rule& rule, const Value& value, std::string& why) const {
+  const bool wantsInt = std::holds_alternative<int>(rule.fallback);
+  double number = 0.0;
+  if (const int* whole = std::get_if<int>(&value)) {
+    number = *whole;
+  } else {
+    number = std::get<float>(value);
+    if (wantsInt && std::trunc(number) != number) {
+      why = "is not a whole number";
+      return std::nullopt;
+    }
+  }
+  if (!(number >= rule.min && number <= rule.max)) {  // NaN fails too
+    why = "is outside " + DescribeNumber(rule.min) + " to " + DescribeNumber(rule.max);
+    return std::nullopt;
+  }
+  if (wantsInt) return Value(static_cast<int>(number));
+  return Value(static_cast<float>(number));
+}
+
+void Settings::ReportOnce(std::string_view key, const std::string& why) const {
+  if (!reported_.emplace(std::string(key)).second) return;
+  const Rule* rule = RuleFor(key);
+  const auto found = values_.find(key);
+  std::string text = "settings: \"" + std::string(key) + "\"";
+  if (found != values_.end()) text += " = " + Describe(found->second);
+  text += " " + why;
+  if (rule != nullptr) text += "; reading the default " + Describe(rule->fallback);
+  ReportError(log_, text);
+}
+
 int Settings::GetInt(std::string_view key, int fallback) const {
+  const Rule* rule = RuleFor(key);
+  if (rule != nullptr) {
+    TK_ASSERT(std::holds_alternative<int>(rule->fallback), "settings: " + std::string(key) + " is a float key");
+    fallback = std::get<int>(rule->fallback);
+  }
   const auto found = values_.find(key);
   if (found == values_.end()) return fallback;
-  const int* value = std::get_if<int>(&found->second);
-  return value != nullptr ? *value : fallback;
+  if (rule != nullptr) {
+    std::string why;
+    if (std::optional<Value> value = Checked(*rule, found->second, why)) return std::get<int>(*value);
+    ReportOnce(key, why);
+    return fallback;
+  }
+  if (const int* value = std::get_if<int>(&found->second)) return *value;
+  const double number = std::get<float>(found->second);
+  const bool whole = std::trunc(number) == number && number >= std::numeric_limits<int>::min() &&
+                     number <= std::numeric_limits<int>::max();
+  return whole ? static_cast<int>(number) : fallback;
 }
 
 float Settings::GetFloat(std::string_view key, float fallback) const {
+  const Rule* rule = RuleFor(key);
+  if (rule != nullptr) {
+    TK_ASSERT(std::holds_alternative<float>(rule->fallback), "settings: " + std::string(key) + " is an integer key");
+    fallback = std::get<float>(rule->fallback);
+  }
   const auto found = values_.find(key);
   if (found == values_.end()) return fallback;
-  const float* value = std::get_if<float>(&found->second);
-  return value != nullptr ? *value : fallback;
+  if (rule != nullptr) {
+    std::string why;
+    if (std::optional<Value> value = Checked(*rule, found->second, why)) return std::get<float>(*value);
+    ReportOnce(key, why);
+    return fallback;
+  }
+  if (const float* value = std::get_if<float>(&found->second)) return *value;
+  return static_cast<float>(std::get<int>(found->second));
 }
 
 bool Settings::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-void Settings::SetInt(std::string_view key, int value) {
+void Settings::Put(std::string_view key, Value value) {
+  if (const float* real = std::get_if<float>(&value)) {
+    TK_ASSERT(std::isfinite(*real), "settings: a stored float must be finite (key " + std::string(key) + ")");
+  }
   const auto found = values_.find(key);
   if (found != values_.end()) {
     found->second = value;
+    reported_.erase(found->first);
   } else {
     values_.emplace(std::string(key), value);
   }
+}
+
+void Settings::SetInt(std::string_view key, int value) {
+  Put(key, value);
   Save();
 }
 
 void Settings::SetFloat(std::string_view key, float value) {
-  TK_ASSERT(std::isfinite(value), "settings: a stored float must be finite (key " + std::string(key) + ")");
-  const auto found = values_.find(key);
-  if (found != values_.end()) {
-    found->second = value;
-  } else {
-    values_.emplace(std::string(key), value);
-  }
+  Put(key, value);
+  Save();
+}
+
+void Settings::SetMany(std::initializer_list<std::pair<std::string_view, Value>> entries) {
+  for (const auto& [key, value] : entries) Put(key, value);
   Save();
 }
 
 void Settings::Load() {
   const fs::path& path = *file_;
   std::error_code ec;
-  // A crash between writing and renaming leaves the temporary file; settings.json is still the
-  // last complete state, so the leftover is dropped.
-  fs::remove(WithSuffix(path, ".tmp"), ec);
+  RemoveLeftoverTemps(path);
 
   const fs::file_status status = fs::status(path, ec);
   if (status.type() == fs::file_type::not_found) return;  // first run
@@ -218,14 +354,28 @@ void Settings::Load() {
       values_.insert_or_assign(key, *value);
     } else {
       ReportError(log_, "settings: ignoring \"" + key + "\" in " + path.string() + ": " + why);
+      keepAsideBeforeSave_ = true;
     }
   }
+}
+
+// Copies, not moves: until the new file is renamed into place the old one is all there is.
+void Settings::KeepOriginalAside() {
+  keepAsideBeforeSave_ = false;
+  const fs::path& path = *file_;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return;
+  const fs::path aside = AsideName(path);
+  fs::copy_file(path, aside, ec);
+  ReportError(log_, "settings: " + path.string() + " held entries read as defaults; " +
+                        (ec ? "could not keep a copy (" + ec.message() + ")"
+                            : "the original is kept as " + aside.filename().string()));
 }
 
 void Settings::Save() {
   if (!file_) return;
   const fs::path& path = *file_;
-  const fs::path temp = WithSuffix(path, ".tmp");
+  if (keepAsideBeforeSave_) KeepOriginalAside();
 
   Json document = Json::object();
   for (const auto& [key, value] : values_) {
@@ -242,16 +392,16 @@ void Settings::Save() {
   if (!path.parent_path().empty()) fs::create_directories(path.parent_path(), ec);
   if (ec) {
     why = "cannot create " + path.parent_path().string() + ": " + ec.message();
-  } else if (WriteSynced(temp, text, why)) {
+  } else if (WriteSynced(temp_, text, why)) {
     if (beforeRename_) beforeRename_();
-    fs::rename(temp, path, ec);
+    fs::rename(temp_, path, ec);
     if (!ec) {
       SyncFolder(path.parent_path());
       return;
     }
-    why = "cannot rename " + temp.string() + " over " + path.string() + ": " + ec.message();
+    why = "cannot rename " + temp_.string() + " over " + path.string() + ": " + ec.message();
   }
-  fs::remove(temp, ec);
+  fs::remove(temp_, ec);
   if (!writeFailureReported_) {
     writeFailureReported_ = true;
     ReportError(log_, "settings: " + why + "; keeping settings in memory only");

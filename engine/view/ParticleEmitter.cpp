@@ -44,7 +44,7 @@ void ParticleEmitter::Emit(int n) {
 }
 
 void ParticleEmitter::OnFrame() {
-  const float dt = GetEngine().GetTime().RealDeltaTime();
+  const float dt = GetEngine().GetTime().Delta(engine::Clock::Real);
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity += gravity * dt;

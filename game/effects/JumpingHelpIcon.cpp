@@ -29,7 +29,7 @@ void JumpingHelpIcon::OnDisable() {
 }
 
 void JumpingHelpIcon::OnFrame() {
-  countdownTimer -= GetEngine().GetTime().DeltaTime();
+  countdownTimer -= GetEngine().GetTime().Delta(engine::Clock::Scaled);
   if (countdownTimer <= 0.f && anim) anim->SetBool("jumping", true);
 }
 

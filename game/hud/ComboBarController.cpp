@@ -19,7 +19,7 @@ void ComboBarController::OnFrame() {
       comboText->SetText(engine::Format("组合 x{0:0}", gm->comboCounter));
     }
     if (gm->comboAnim) gm->comboAnim->SetBool("hit", true);
-    const float drain = speed > 0.f ? GetEngine().GetTime().DeltaTime() / speed : 1.f;
+    const float drain = speed > 0.f ? GetEngine().GetTime().Delta(engine::Clock::Scaled) / speed : 1.f;
     filledComboBar->SetFillAmount(filledComboBar->FillAmount() - drain);
   }
   // The fill clamps at exactly 0, which is what ends the chain.

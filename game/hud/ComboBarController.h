@@ -2,17 +2,11 @@
 // label that counts the chain. When it runs empty the chain ends.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "game/core/ComboGauge.h"
 
-namespace engine {
-class Image;
-class Text;
-}  // namespace engine
-
-class ComboBarController : public engine::ComponentOf<ComboBarController> {
+// filledComboBar and comboText are the ComboGauge's, which a merge refills.
+class ComboBarController : public engine::ComponentOf<ComboBarController, ComboGauge> {
  public:
-  engine::Ref<engine::Image> filledComboBar;
-  engine::Ref<engine::Text> comboText;
   float speed = 1.f;
 
  protected:

@@ -5,14 +5,13 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/NumberFormat.h"
 #include "engine/ui/Text.h"
-#include "game/screens/MenuManager.h"
 
 void GameOverTimer::OnStart() { ringtimerIsRunning = true; }
 
 void GameOverTimer::OnFrame() {
   if (!ringtimerIsRunning) return;
   if (ringTime > 0.f) {
-    ringTime -= GetEngine().GetTime().DeltaTime();
+    ringTime -= GetEngine().GetTime().Delta(engine::Clock::Scaled);
     DisplayTime(ringTime);
   } else {
     GetEngine().GetLog().Info("Time has run out!");
@@ -29,5 +28,5 @@ void GameOverTimer::DisplayTime(float timeToDisplay) {
 
 engine::Routine GameOverTimer::ReturnToMainMenuDelay() {
   co_await engine::WaitSeconds(2.f);
-  if (MenuManager::instance) MenuManager::instance->ReturnToMainMenu();
+  if (leaveLevel) leaveLevel();
 }

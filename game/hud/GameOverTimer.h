@@ -1,5 +1,8 @@
-// The lose popup's countdown of whole seconds; when it runs out the game returns to the main menu.
+// The lose popup's countdown of whole seconds, in game time. When it runs out it calls
+// `leaveLevel` 2 s later, which the screens set to their way home; it never names the screens.
 #pragma once
+
+#include <functional>
 
 #include "engine/core/Component.h"
 
@@ -12,6 +15,7 @@ class GameOverTimer : public engine::ComponentOf<GameOverTimer> {
   float ringTime = 15.f;
   bool ringtimerIsRunning = false;
   engine::Ref<engine::Text> timeText;
+  std::function<void()> leaveLevel;
 
   void DisplayTime(float timeToDisplay);
   // The countdown reached zero and the return to the main menu is on its way.

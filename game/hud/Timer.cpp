@@ -24,7 +24,7 @@ void Timer::OnStart() { timerIsRunning = true; }
 void Timer::OnFrame() {
   GameManager* gm = GameManager::instance.Get();
   if (!gm) return;
-  const float step = GetEngine().GetTime().DeltaTime();
+  const float step = GetEngine().GetTime().Delta(engine::Clock::Scaled);
   if (timerIsRunning && !gm->clockPowerup) {
     if (timeRemaining > 0.f) {
       if (GameManager::levelNo == 0) {
@@ -40,11 +40,7 @@ void Timer::OnFrame() {
       gm->GameOver();
     }
   } else {
-    gm->clockPowerupTimeRemaining -= step;
-    if (gm->clockPowerupTimeRemaining <= 0.f) {
-      if (gm->frostAnim) gm->frostAnim->SetBool("frost", false);
-      gm->clockPowerup = false;
-    }
+    gm->CountDownFreeze(step);
   }
 }
 

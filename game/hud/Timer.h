@@ -3,18 +3,11 @@
 // shrinks by 15 s on every load of a level whose index is a non-zero multiple of 5.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "game/core/Countdown.h"
 
-namespace engine {
-class Text;
-}
-
-class Timer : public engine::ComponentOf<Timer> {
+// timeRemaining, timerIsRunning and timeText are the Countdown's, which the level reads.
+class Timer : public engine::ComponentOf<Timer, Countdown> {
  public:
-  float timeRemaining = 0.f;
-  bool timerIsRunning = false;
-  engine::Ref<engine::Text> timeText;
-
   void DisplayTime(float timeToDisplay);
 
   static constexpr float kDefaultLevelTime = 300.f;

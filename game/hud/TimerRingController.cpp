@@ -13,7 +13,7 @@ void TimerRingController::OnStart() {
 void TimerRingController::OnFrame() {
   if (!filledRingTimer) return;
   if (filledRingTimer->FillAmount() != 0.f) {
-    const float drain = speed > 0.f ? GetEngine().GetTime().DeltaTime() / speed : 1.f;
+    const float drain = speed > 0.f ? GetEngine().GetTime().Delta(engine::Clock::Scaled) / speed : 1.f;
     filledRingTimer->SetFillAmount(filledRingTimer->FillAmount() - drain);
   }
   if (filledRingTimer->FillAmount() == 0.f) filledRingTimer->Object().SetActive(false);

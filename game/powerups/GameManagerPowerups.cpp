@@ -1,4 +1,6 @@
-// The four powerups: pencil, eraser, clock and shuffle.
+// The four powerups, bound to their buttons: the pencil collects objects into the bar, the
+// eraser throws the bar back into the heap, the clock freezes the countdown, the shuffle blows
+// the heap about. Counts, keys and the freeze's expiry are the belt's (core/PowerupBelt).
 #include <algorithm>
 
 #include "engine/runtime/Engine.h"
@@ -9,38 +11,18 @@
 using engine::ObjectRef;
 using engine::SceneObject;
 
-namespace {
-int CountOf(const std::vector<ObjectRef>& bar, int kind) {
-  return static_cast<int>(std::count_if(bar.begin(), bar.end(), [&](const ObjectRef& o) { return KindOf(o) == kind; }));
-}
-}  // namespace
-
-bool GameManager::BarHoldsFullTriple() const {
-  for (const ObjectRef& o : tileBar)
-    if (CountOf(tileBar, KindOf(o)) == 3) return true;
-  return false;
-}
-
-void GameManager::CollectIntoBar(SceneObject& object) {
-  tileBar.push_back(object.Handle());
-  if (ItemId* item = object.GetComponent<ItemId>()) item->isInTileBar = true;
-  PoseForBar(object);
-}
-
 void GameManager::PencilPowerup() {
-  if (pencilAmount <= 0 || gameOver || barClearPending_) return;
-  engine::Settings& settings = GetEngine().GetSettings();
-  auto lowerCount = [&] {
-    pencilAmount = std::max(0, pencilAmount - 1);
-    settings.SetInt("PencilAmount", pencilAmount);
-  };
-  // The list is walked by index: collecting appends to the bar, never to this list.
+  if (belt_.Amount(Powerup::Pencil) <= 0 || gameOver || barClearPending_) return;
+  TileBar bar(tileBar);
+  auto lowerCount = [&] { belt_.Spend(Powerup::Pencil, GetEngine().GetSettings()); };
+  // The list is walked by index: collecting appends to the bar, never to this list. Collected
+  // objects stay listed until their merge takes them out.
   auto collectKind = [&](int kind, bool justOne) {
     for (size_t i = 0; i < itemsInCurrentLevel.size(); ++i) {
-      if (BarHoldsFullTriple()) continue;
+      if (bar.HoldsFullTriple()) continue;
       SceneObject* o = itemsInCurrentLevel[i].Get();
       if (!o || KindOf(itemsInCurrentLevel[i]) != kind) continue;
-      CollectIntoBar(*o);
+      bar.Put(*o);
       if (justOne) return true;
     }
     return false;
@@ -53,22 +35,17 @@ void GameManager::PencilPowerup() {
     lowerCount();
     return;
   }
-
-  std::vector<int> pairs;
-  for (const ObjectRef& o : tileBar) {
-    const int kind = KindOf(o);
-    if (CountOf(tileBar, kind) == 2 && std::find(pairs.begin(), pairs.end(), kind) == pairs.end()) pairs.push_back(kind);
-  }
+  const std::vector<int> pairs = bar.Pairs();
   if (tileBar.size() <= 6 && !pairs.empty()) {
     if (collectKind(pairs.front(), true)) lowerCount();
   } else if (tileBar.size() <= 5) {
-    collectKind(KindOf(tileBar.front()), false);
+    collectKind(KindOf(tileBar.front()), false);  // the rest of the first slot's kind, free
   }
 }
 
 void GameManager::EraserPowerup() {
   // While a triple waits for its merge, its objects would come back and still be counted.
-  if (eraserAmount <= 0 || tileBar.empty() || gameOver || isMerging || barClearPending_) return;
+  if (belt_.Amount(Powerup::Eraser) <= 0 || tileBar.empty() || gameOver || IsMerging() || barClearPending_) return;
   engine::Random& random = GetEngine().GetRandom();
   for (const ObjectRef& held : tileBar) {
     SceneObject* o = held.Get();
@@ -78,14 +55,14 @@ void GameManager::EraserPowerup() {
     if (auto* body = copy.GetComponent<engine::RigidBody>()) body->SetKinematic(false);
     const int r = random.Range(0, 7);
     if (eraserSpawnLocation && static_cast<size_t>(r) < eraserSpawnLocation->ChildCount())
-      GetEngine().Tweens().MoveTo(copy.Handle(), eraserSpawnLocation->Child(static_cast<size_t>(r)).Position(), 0.4f);
+      GetEngine().Tweens().MoveTo(copy.Handle(), eraserSpawnLocation->Child(static_cast<size_t>(r)).Position(), 0.4f,
+                                  engine::Clock::Scaled);
     StartRoutine(DelayCollider(copy.Handle()));
     o->SetActive(false);
     StartRoutine(DelayClearTilebar());
   }
   barClearPending_ = true;
-  eraserAmount = std::max(0, eraserAmount - 1);
-  GetEngine().GetSettings().SetInt("EraserAmount", eraserAmount);
+  belt_.Spend(Powerup::Eraser, GetEngine().GetSettings());
 }
 
 engine::Routine GameManager::DelayClearTilebar() {
@@ -96,16 +73,13 @@ engine::Routine GameManager::DelayClearTilebar() {
 
 void GameManager::ClockPowerup() {
   // Once the level is won (the victory screen is a second away) a use would be a charge lost.
-  if (clockAmount <= 0 || gameOver || LevelComplete() || clockPowerupTimeRemaining > 0.f) return;
-  clockPowerup = true;
-  clockPowerupTimeRemaining = 10.f;
-  clockAmount = std::max(0, clockAmount - 1);
-  if (frostAnim) frostAnim->SetBool("frost", true);
-  GetEngine().GetSettings().SetInt("ClockAmount", clockAmount);
+  if (belt_.Amount(Powerup::Clock) <= 0 || gameOver || LevelComplete() || clockPowerupTimeRemaining > 0.f) return;
+  belt_.StartFreeze(*this);
+  belt_.Spend(Powerup::Clock, GetEngine().GetSettings());
 }
 
 void GameManager::ShufflePowerup() {
-  if (!shuffleReady || shuffleAmount <= 0 || gameOver || LevelComplete()) return;
+  if (!belt_.ShuffleReady() || belt_.Amount(Powerup::Shuffle) <= 0 || gameOver || LevelComplete()) return;
   engine::Random& random = GetEngine().GetRandom();
   for (const ObjectRef& held : itemsInCurrentLevel) {
     const int x = random.Range(-3, 3);
@@ -116,9 +90,8 @@ void GameManager::ShufflePowerup() {
   }
   if (windEffect) windEffect->SetActive(true);
   StartRoutine(WindEffectDuration());
-  shuffleReady = false;
-  shuffleAmount = std::max(0, shuffleAmount - 1);
-  GetEngine().GetSettings().SetInt("ShuffleAmount", shuffleAmount);
+  belt_.BeginCoolDown();
+  belt_.Spend(Powerup::Shuffle, GetEngine().GetSettings());
   StartRoutine(DelayShuffle());
 }
 
@@ -128,7 +101,6 @@ engine::Routine GameManager::WindEffectDuration() {
 }
 
 engine::Routine GameManager::DelayShuffle() {
-  co_await engine::WaitSeconds(shuffleTimer);
-  shuffleReady = true;
-  shuffleTimer = 3.f;
+  co_await engine::WaitSeconds(belt_.CoolDown());
+  belt_.EndCoolDown();
 }

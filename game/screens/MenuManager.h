@@ -1,10 +1,17 @@
 // MenuManager: everything on screen that is not the level itself — the main menu's play button,
 // pause, how-to-play, victory, the lose popup and its continue — plus the time scale, the static
 // pause flag and the player's gold while a scene is loaded. Each scene has its own.
+//
+// What is up is one `Screen`, the how-to pages one `HowTo` layer over it, and a closing step
+// under way one `Exit`. Only Enter and Leave change the screen or the exit; they own the time
+// scale, `gameIsPause` and the one pending timed step, so no button may set those itself.
 #pragma once
+
+#include <array>
 
 #include "engine/core/Animator.h"
 #include "engine/core/Component.h"
+#include "game/screens/ScreenState.h"
 
 namespace engine {
 class Text;
@@ -32,6 +39,7 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   engine::Ref<engine::Text> WintotalGoldText;
   engine::Ref<engine::Text> tipsText;
 
+  // The buttons' operations.
   void PauseGame();
   void ResumeGame();
   void RestartGame();
@@ -53,17 +61,47 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   void MusicOn();
   void MusicOff();
 
-  bool IsWinning() const { return isWinning; }
+  // What is up, for the sim and the tests.
+  Screen CurrentScreen() const { return screen_; }
+  Exit CurrentExit() const { return exit_; }
+  HowTo HowToLayer() const { return howTo_; }
+  bool IsWinning() const { return screen_ == Screen::Victory; }
+  bool IsContinuing() const { return exit_ == Exit::Continuing; }
   int HowToPlayIndex() const { return howToPlayIndex; }
-  bool IsContinuing() const { return continuing_; }
+  // The overlay screens; null in a scene without them (the main menu has a pause panel only).
+  engine::SceneObject* PausePanel() const { return overlays_[kPausePanel].Get(); }
+  engine::SceneObject* HowToPlayPanel() const { return overlays_[kHowToPlay].Get(); }
+  engine::SceneObject* VictoryScreen() const { return overlays_[kVictory].Get(); }
+  engine::SceneObject* LosePopup() const { return overlays_[kLosePopup].Get(); }
 
   static void ResetStatics();
+
+  // The window was left during a level: pause as the button would, unless something else is up.
+  void PauseForBackground();
 
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  // The overlay container's children, in the order the scene lays them out.
+  enum Overlay { kPausePanel, kHowToPlay, kVictory, kLosePopup, kOverlays };
+
+  bool Enter(Screen screen);
+  void Leave(Exit exit, engine::Routine step, bool screenStaysUp = false);
+  void EndScreen();
+  void BackToPlay();
+  engine::SceneObject* PanelOf(Screen screen) const;
+  engine::Animator* AnimatorOf(Screen screen) const;
+  void SetScreenShown(Screen screen, bool shown);
+  bool ContinueAllowed() const;
+  void Continue();
+  void ThrowBackTileBar();
+  void CloseHowToPlay();  // at once, without its closing animation
+  void AttachToLevel();   // what the level and the popup's countdown call back
+
   engine::Routine DelayPause();
   engine::Routine DelayResume();
   engine::Routine RestartGameDelay();
@@ -73,25 +111,19 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   engine::Routine DelayVictoryAnim();
   engine::Routine ContinueDelayAnim();
   engine::Routine DelayCollider(engine::ObjectRef newlySpawnObject);
-  void ThrowBackTileBar();
-  void LeaveOverlay();
-  engine::SceneObject* MenuChild(size_t index) const;
-  bool OtherScreenUp() const;  // the victory screen or the lose popup
-  void CloseHowToPlay();        // at once, without its closing animation
-  void EndPause();              // the flag, the panel's animator and a stop still pending
 
   int howToPlayIndex = 1;
-  bool isWinning = false;
   engine::Ref<engine::Animator> pauseAnim;
   engine::Ref<engine::Animator> howToPlayAnim;
   engine::Ref<engine::Animator> victoryAnim;
   engine::Ref<engine::Animator> loseAnim;
-  bool winDelayStarted_ = false;
-  bool PopupCountdownRanOut() const;
+  std::array<engine::ObjectRef, kOverlays> overlays_;
 
-  engine::RoutineId delayPause_ = 0;
-  engine::RoutineId howToPlayClose_ = 0;
-  bool continuing_ = false;
-  bool leaving_ = false;  // a restart or the way home is under way
-  bool nextLevelStarted_ = false;
+  Screen screen_ = Screen::None;
+  Exit exit_ = Exit::None;
+  HowTo howTo_ = HowTo::Closed;
+  engine::RoutineId pending_ = 0;         // the screen's or the exit's timed step
+  engine::RoutineId howToPlayClose_ = 0;  // the how-to layer's own closing step
+  engine::RoutineId victoryDue_ = 0;      // the victory screen comes when this step ends
+  int appStateListener_ = 0;
 };

@@ -14,7 +14,7 @@ engine::EngineOptions EngineHarness::DefaultOptions() {
 }
 
 void EngineHarness::Frames(int count) {
-  for (int i = 0; i < count; ++i) engine_->Frame(kFrameSeconds);
+  for (int i = 0; i < count; ++i) engine_->Frame(engine::kFixedFrameSeconds);
 }
 
 void EngineHarness::Seconds(double seconds) { Frames(FramesFor(seconds)); }

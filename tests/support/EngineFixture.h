@@ -1,14 +1,11 @@
 // Headless test harness: boots an engine on a scene list and steps frames of exactly 1/60 s.
 #pragma once
 
-#include <cmath>
 #include <memory>
 
 #include "engine/runtime/Engine.h"
 
 namespace testsupport {
-
-inline constexpr float kFrameSeconds = 1.f / 60.f;
 
 class EngineHarness {
  public:
@@ -22,7 +19,7 @@ class EngineHarness {
   void Frames(int count);
   // Runs frames for `seconds` of real time, rounded up to whole frames.
   void Seconds(double seconds);
-  static int FramesFor(double seconds) { return static_cast<int>(std::ceil(seconds / kFrameSeconds - 1e-6)); }
+  static int FramesFor(double seconds) { return engine::FixedFramesFor(seconds); }
 
  private:
   std::unique_ptr<engine::Engine> engine_;

@@ -3,58 +3,71 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <fstream>
+#include <iostream>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 #include "app/desktop/audio/SdlAudioBackend.h"
-#include "app/desktop/game/SceneDrawer.h"
-#include "app/desktop/render/PngWriter.h"
-#include "app/desktop/render/Renderer.h"
+#include "app/view/SceneDrawer.h"
+#include "app/view/render/PngWriter.h"
+#include "app/view/render/Renderer.h"
 #include "app/desktop/window/Window.h"
+#include "app/driver/PlayArea.h"
+#include "app/driver/PlayerDriver.h"
+#include "app/driver/ScriptRunner.h"
 #include "content/scenes/GameScenes.h"
 #include "engine/runtime/Engine.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/UIRect.h"
+#include "engine/settings/DataFolderLock.h"
 #include "engine/view/Camera.h"
 #include "game/core/GameManager.h"
-#include "game/core/ItemId.h"
-#include "game/screens/MenuManager.h"
 
 namespace desktop {
 namespace {
 
-constexpr float kFixedFrame = 1.f / 60.f;
 constexpr glm::vec2 kNowhere{-1.f, -1.f};  // a canvas point off every side
 
 // The engine's screen is the canvas: 1080 x 1920 points, top-left origin.
 engine::ScreenSize CanvasScreen() { return engine::ScreenSize{1080, 1920}; }
 
-class Loop {
+class Loop : public driver::ScriptHost {
  public:
-  Loop(const DesktopOptions& options, engine::Engine& engine, Window& window, Renderer& renderer)
-      : options_(options), engine_(engine), window_(window), renderer_(renderer), drawer_(renderer) {}
+  Loop(const DesktopOptions& options, engine::Engine& engine, Window& window, view::Renderer& renderer)
+      : options_(options), engine_(engine), window_(window), renderer_(renderer), drawer_(renderer), driver_(engine) {}
 
   int Run();
 
+  // The script's host: frames run through the whole loop, input through SDL's queue.
+  driver::PlayerDriver& Driver() override { return driver_; }
+  bool Advance(int count) override;
+  std::string Click(glm::vec2 screen) override;
+  std::string Key(const std::string& name) override;
+  std::string ResizeWindow(int width, int height) override;
+  driver::Json State() override { return WithWindow(driver_.State()); }
+  driver::Json TakeState() override { return WithWindow(driver_.TakeState()); }
+
  private:
+  // One pass of the loop: events, a frame, the picture. False once the run is over.
+  bool Step();
   void HandleEvent(const SDL_Event& event);
   void Pointer(glm::vec2 windowPoint, int kind);
-  void Inject(long frame);
-  bool CanvasPointOf(const ScriptedEvent& e, glm::vec2& canvas);
-  bool ButtonCentre(const std::string& operation, glm::vec2& canvas);
-  void PushClick(glm::vec2 windowPoint);
+  // The dump plus what only a window has: its size and where bar slot 0 stands in it.
+  driver::Json WithWindow(driver::Json state);
   bool WriteState();  // false when the file asked for could not be written
 
   const DesktopOptions& options_;
   engine::Engine& engine_;
   Window& window_;
-  Renderer& renderer_;
-  SceneDrawer drawer_;
-  DrawList list_;
+  view::Renderer& renderer_;
+  view::SceneDrawer drawer_;
+  driver::PlayerDriver driver_;
+  view::DrawList list_;
   bool running_ = true;
-  std::vector<SDL_Event> releaseNextFrame_;
+  bool fixedFrames_ = false;
+  bool screenshotFailed_ = false;
+  long frame_ = 0;
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
   std::optional<SDL_FingerID> finger_;  // the touch that is the pointer now
 };
 
@@ -79,14 +92,8 @@ void Loop::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
       if (event.key.repeat) break;
-      if (event.key.keysym.sym == SDLK_F11) {
-        window_.ToggleFullscreen();
-      } else if (event.key.keysym.sym == SDLK_ESCAPE && engine_.HasScene()) {
-        // Esc clicks the on-screen pause button where it stands, so a popup that covers it
-        // takes the click, as it would take the mouse's.
-        glm::vec2 canvas;
-        if (ButtonCentre("PauseGame", canvas)) PushClick(window_.CanvasToWindow(canvas));
-      }
+      if (event.key.keysym.sym == SDLK_F11) window_.ToggleFullscreen();
+      else if (event.key.keysym.sym == SDLK_ESCAPE) driver_.Key("Escape");
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
@@ -122,125 +129,122 @@ void Loop::HandleEvent(const SDL_Event& event) {
   }
 }
 
-bool Loop::ButtonCentre(const std::string& operation, glm::vec2& canvas) {
-  if (!engine_.HasScene()) return false;
-  const auto buttons = engine::Button::FindBound(engine_.CurrentScene(), operation);
-  if (buttons.empty()) return false;
-  const auto* rect = buttons.front()->Object().GetComponent<engine::UIRect>();
-  if (!rect) return false;
-  const glm::vec2 c = rect->CanvasRect().Center();
-  canvas = glm::vec2(c.x, kCanvasHeight - c.y);
-  return true;
-}
-
-bool Loop::CanvasPointOf(const ScriptedEvent& e, glm::vec2& canvas) {
-  if (!engine_.HasScene()) return false;
-  engine::Scene& scene = engine_.CurrentScene();
-  if (e.kind == ScriptedEvent::Kind::ClickButton) return ButtonCentre(e.name, canvas);
-  GameManager* gm = GameManager::instance.Get();
-  const engine::Camera* camera = engine::Camera::Main(scene);
-  if (!gm || !camera || e.index < 0 || static_cast<size_t>(e.index) >= gm->itemsInCurrentLevel.size()) return false;
-  const glm::vec3 vp = camera->WorldToViewport(gm->itemsInCurrentLevel[static_cast<size_t>(e.index)]->Position());
-  canvas = glm::vec2(vp.x * kCanvasWidth, (1.f - vp.y) * kCanvasHeight);
-  return true;
-}
-
-void Loop::PushClick(glm::vec2 windowPoint) {
+std::string Loop::Click(glm::vec2 screen) {
+  if (!driver_.Booted()) return "click before boot: there is no scene yet";
+  // The engine's screen is the canvas, so the script's point is a canvas point.
+  const glm::vec2 point = window_.CanvasToWindow(screen);
   SDL_Event down{};
   down.type = SDL_MOUSEBUTTONDOWN;
   down.button.button = SDL_BUTTON_LEFT;
   down.button.state = SDL_PRESSED;
-  down.button.x = static_cast<int>(windowPoint.x);
-  down.button.y = static_cast<int>(windowPoint.y);
-  SDL_PushEvent(&down);
+  down.button.x = static_cast<int>(point.x);
+  down.button.y = static_cast<int>(point.y);
   SDL_Event up = down;
   up.type = SDL_MOUSEBUTTONUP;
   up.button.state = SDL_RELEASED;
-  releaseNextFrame_.push_back(up);
+  SDL_PushEvent(&down);
+  SDL_PushEvent(&up);
+  return {};
 }
 
-void Loop::Inject(long frame) {
-  for (SDL_Event& e : releaseNextFrame_) SDL_PushEvent(&e);
-  releaseNextFrame_.clear();
-  for (const ScriptedEvent& e : options_.events) {
-    if (e.frame != frame) continue;
-    if (e.kind == ScriptedEvent::Kind::Key) {
-      SDL_Event key{};
-      key.type = SDL_KEYDOWN;
-      key.key.keysym.sym = SDL_GetKeyFromName(e.name.c_str());
-      SDL_PushEvent(&key);
-      continue;
+std::string Loop::Key(const std::string& name) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDL_GetKeyFromName(name.c_str());
+  if (key.key.keysym.sym == SDLK_UNKNOWN) return "key: '" + name + "' is not a key name";
+  SDL_PushEvent(&key);
+  return {};
+}
+
+std::string Loop::ResizeWindow(int width, int height) {
+  if (window_.IsFullscreen()) return "window: the window is fullscreen";
+  SDL_SetWindowSize(window_.Native(), width, height);
+  return {};
+}
+
+bool Loop::Advance(int count) {
+  for (int i = 0; i < count; ++i)
+    if (!Step()) return false;
+  return true;
+}
+
+bool Loop::Step() {
+  if (!running_) return false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  if (!running_) return false;
+
+  const auto now = std::chrono::steady_clock::now();
+  driver_.RunFrame(fixedFrames_ ? engine::kFixedFrameSeconds : std::chrono::duration<float>(now - last_).count());
+  last_ = now;
+
+  drawer_.Build(engine_, list_);
+  renderer_.Render(list_, window_.GetLetterbox());
+  ++frame_;
+  if (options_.frames > 0 && frame_ >= options_.frames) {
+    if (options_.screenshot) {
+      const view::Image pixels = renderer_.ReadPixels(window_.DrawableSize());
+      if (view::PngWriter::Write(*options_.screenshot, pixels, engine_.GetLog()))
+        engine_.GetLog().Info("screenshot: wrote " + options_.screenshot->string());
+      else
+        screenshotFailed_ = true;
     }
-    glm::vec2 point(e.x, e.y);
-    if (e.kind != ScriptedEvent::Kind::ClickPoint) {
-      glm::vec2 canvas;
-      if (!CanvasPointOf(e, canvas)) {
-        const std::string what = e.kind == ScriptedEvent::Kind::TapObject
-                                     ? "no object in play at index " + std::to_string(e.index)
-                                     : "no active button bound to '" + e.name + "'";
-        engine_.GetLog().Error("events: frame " + std::to_string(frame) + ": nothing to click: " + what);
-        continue;
-      }
-      point = window_.CanvasToWindow(canvas);
-    }
-    PushClick(point);
+    running_ = false;
   }
+  window_.Present();
+  return running_;
+}
+
+driver::Json Loop::WithWindow(driver::Json state) {
+  driver::Json window;
+  const glm::ivec2 size = window_.WindowSize();
+  window["size"] = {size.x, size.y};
+  window["barSlot0"] = nullptr;
+  window["heap"] = driver::Json::array();
+  GameManager* gm = driver_.Game();
+  const engine::Camera* camera = gm ? engine::Camera::Main(engine_.CurrentScene()) : nullptr;
+  if (camera) {
+    // Screen points of the game view, the space a script's click takes.
+    auto screenPoint = [&](const engine::SceneObject& o) {
+      const glm::vec3 vp = camera->WorldToViewport(o.Position());
+      return driver::Json{driver::JsonMatch::Float(vp.x * view::kCanvasWidth), driver::JsonMatch::Float((1.f - vp.y) * view::kCanvasHeight)};
+    };
+    if (gm->targetBar && gm->targetBar->ChildCount() > 0) window["barSlot0"] = screenPoint(gm->targetBar->Child(0));
+    for (const engine::SceneObject* o : driver::PlayArea::Tappable(engine_.CurrentScene(), *gm))
+      window["heap"].push_back(screenPoint(*o));
+  }
+  state["window"] = std::move(window);
+  return state;
 }
 
 bool Loop::WriteState() {
   if (!options_.stateFile) return true;
-  nlohmann::ordered_json state;
-  state["scene"] = engine_.HasScene() ? engine_.CurrentScene().Name() : "";
-  state["gameIsPause"] = MenuManager::gameIsPause;
-  if (GameManager* gm = GameManager::instance.Get()) {
-    nlohmann::json bar = nlohmann::json::array();
-    for (const auto& o : gm->tileBar) bar.push_back(KindOf(o));
-    state["tileBar"] = bar;
-    state["inPlay"] = gm->itemsInCurrentLevel.size();
-    state["gameOver"] = gm->gameOver;
-    // Where bar slot 0 stands in the window, so a test can look at it in a screenshot.
-    if (gm->targetBar && gm->targetBar->ChildCount() > 0)
-      if (const engine::Camera* camera = engine::Camera::Main(engine_.CurrentScene())) {
-        const glm::vec3 vp = camera->WorldToViewport(gm->targetBar->Child(0).Position());
-        const glm::vec2 window = window_.CanvasToWindow(glm::vec2(vp.x * kCanvasWidth, (1.f - vp.y) * kCanvasHeight));
-        state["barSlot0"] = {window.x, window.y};
-      }
-  }
   std::ofstream out(*options_.stateFile);
-  out << state.dump() << "\n";
+  out << driver::JsonMatch::Line(State()) << "\n";
   if (out.flush()) return true;
   engine_.GetLog().Error("state: cannot write " + options_.stateFile->string());
   return false;
 }
 
 int Loop::Run() {
-  const bool scripted = options_.screenshot.has_value() || options_.frames > 0;
-  auto last = std::chrono::steady_clock::now();
-  for (long frame = 0; running_; ++frame) {
-    Inject(frame);
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleEvent(event);
-    if (!running_) break;
-
-    float seconds = kFixedFrame;
-    const auto now = std::chrono::steady_clock::now();
-    if (!scripted) seconds = std::chrono::duration<float>(now - last).count();
-    last = now;
-    engine_.Frame(seconds);
-
-    drawer_.Build(engine_, list_);
-    renderer_.Render(list_, window_.GetLetterbox());
-    if (scripted && frame + 1 >= options_.frames) {
-      if (options_.screenshot) {
-        const Image pixels = renderer_.ReadPixels(window_.DrawableSize());
-        if (!PngWriter::Write(*options_.screenshot, pixels, engine_.GetLog())) return 1;
-        engine_.GetLog().Info("screenshot: wrote " + options_.screenshot->string());
-      }
+  // Fixed frames make a scripted or counted run the same every time.
+  fixedFrames_ = options_.frames > 0 || options_.script.has_value();
+  int code = 0;
+  if (options_.script) {
+    driver::ScriptRunner runner(*this, std::cout, std::cerr, options_.scriptName);
+    const driver::ScriptRunner::ExitCode result = runner.Run(*options_.script);
+    if (result == driver::ScriptRunner::kExpectFailed || result == driver::ScriptRunner::kScriptError) {
+      code = result;
       running_ = false;
     }
-    window_.Present();
+    fixedFrames_ = options_.frames > 0;
   }
-  return WriteState() ? 0 : 1;
+  // A script that never boots leaves it to the game, as a run without one.
+  if (running_ && !driver_.Booted()) driver_.Boot();
+  while (Step()) {
+  }
+  if (screenshotFailed_) code = 1;
+  return WriteState() ? code : 1;
 }
 
 }  // namespace
@@ -250,8 +254,17 @@ int RunDesktopGame(const DesktopOptions& options) {
   engineOptions.seed = options.seed ? options.seed
                                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engineOptions.dataDir = options.dataDir ? *options.dataDir : engine::DefaultDataDir();
+  // One owner per data folder, taken before any window opens; the kernel drops it if we die.
+  std::string lockError;
+  const std::unique_ptr<engine::DataFolderLock> folderLock = engine::DataFolderLock::Acquire(*engineOptions.dataDir, lockError);
+  if (!folderLock) {
+    std::fprintf(stderr, "trinket: %s; not starting\n", lockError.c_str());
+    return 1;
+  }
   engineOptions.platform.screen = CanvasScreen();
   engineOptions.maxFrameSeconds = 0.1f;
+  // The state dump reports the log lines since the previous dump.
+  engineOptions.captureLog = options.script.has_value() || options.stateFile.has_value();
   engine::Engine engine(content::GameScenes(), engineOptions);
 
   WindowConfig config;
@@ -260,11 +273,10 @@ int RunDesktopGame(const DesktopOptions& options) {
   std::unique_ptr<Window> window = Window::Create(config, engine.GetLog());
   if (!window) return 1;
   if (options.fullscreen) window->SetFullscreen(true);
-  std::unique_ptr<Renderer> renderer = Renderer::Create(engine.GetLog());
+  std::unique_ptr<view::Renderer> renderer = view::Renderer::Create(engine.GetLog());
   if (!renderer) return 1;
   engine.SetAudioBackend(std::make_unique<SdlAudioBackend>(engine.GetLog()));
 
-  engine.Boot(0);
   Loop loop(options, engine, *window, *renderer);
   return loop.Run();
 }

@@ -1,13 +1,14 @@
 // The windowed game: an SDL window and GL renderer over the engine, the mixer on the sound
-// device, mouse and touch as pointer events, and a frame loop on real time.
+// device, mouse and touch as pointer events, and a frame loop on real time. A script (--events)
+// plays it through the player driver, with fixed frames while it runs.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "app/desktop/game/EventScript.h"
+#include "app/driver/ScriptCommand.h"
 
 namespace desktop {
 
@@ -17,11 +18,13 @@ struct DesktopOptions {
   int width = 540;
   int height = 960;
   bool fullscreen = false;
-  // With a screenshot the run is a fixed number of frames of exactly 1/60 s, then exits.
+  // With a frame count the run is that many fixed frames, then exits (after the screenshot).
   std::optional<std::filesystem::path> screenshot;
   long frames = 0;
-  std::vector<ScriptedEvent> events;
-  std::optional<std::filesystem::path> stateFile;  // a small JSON of the game's state at exit
+  // Runs from before boot; without one the game boots at once.
+  std::optional<driver::ParsedScript> script;
+  std::string scriptName;
+  std::optional<std::filesystem::path> stateFile;  // the state dump at exit
 };
 
 // Runs until the window closes (or the scripted frames are done); returns the process exit code.

@@ -1,13 +1,12 @@
-// Scripted pointer and key events for tests and screenshots: each line names a frame and what a
-// player does on it; the desktop loop turns them into real SDL events, so they take the same
-// path as a mouse. Lines: "FRAME click-button OPERATION", "FRAME tap-object INDEX",
-// "FRAME click X Y" (window points), "FRAME key NAME" (an SDL key name). '#' starts a comment.
+// The desktop's --events file: a script in the one language that trinket-sim runs too (see
+// driver::ScriptCommand), read and checked whole before a window opens. The desktop runs it
+// with real SDL events where a player's input has a device (click, key, window).
 #pragma once
 
 #include <filesystem>
 #include <optional>
-#include <string>
-#include <vector>
+
+#include "app/driver/ScriptCommand.h"
 
 namespace engine {
 class Log;
@@ -15,17 +14,7 @@ class Log;
 
 namespace desktop {
 
-struct ScriptedEvent {
-  enum class Kind { ClickButton, TapObject, ClickPoint, Key };
-  long frame = 0;
-  Kind kind = Kind::ClickPoint;
-  std::string name;  // operation or key name
-  int index = 0;
-  float x = 0.f;
-  float y = 0.f;
-};
-
-// Null with one log line per bad line (naming it) when the file cannot be read or parsed.
-std::optional<std::vector<ScriptedEvent>> ReadEventScript(const std::filesystem::path& file, engine::Log& log);
+// Null, with one log line that names the file and the line, when it cannot be read or parsed.
+std::optional<driver::ParsedScript> ReadEventScript(const std::filesystem::path& file, engine::Log& log);
 
 }  // namespace desktop

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/desktop/game/SceneDrawer.h"
-#include "app/desktop/render/BareDraw.h"
-#include "app/desktop/render/Renderer.h"
+#include "app/view/SceneDrawer.h"
+#include "app/view/render/BareDraw.h"
+#include "app/view/render/Renderer.h"
 #include "app/desktop/window/Window.h"
 #include "content/scenes/GameScenes.h"
 #include "engine/runtime/Engine.h"
@@ -24,7 +24,6 @@
 namespace desktop {
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
 constexpr int kWantedKinds = 29;
 
 engine::EngineOptions Options(uint64_t seed) {
@@ -42,8 +41,8 @@ bool StartGeneratedLevel(engine::Engine& engine) {
   const auto play = engine::Button::FindBound(engine.CurrentScene(), "PlayButton");
   if (play.empty()) return false;
   engine.GetInput().PushClickOn(play.front());
-  engine.Frame(kFrame);
-  engine.Frame(kFrame);
+  engine.Frame(engine::kFixedFrameSeconds);
+  engine.Frame(engine::kFixedFrameSeconds);
   return GameManager::instance && GameManager::instance->CurrentLevel().itemNo == kWantedKinds;
 }
 
@@ -75,23 +74,23 @@ int RunFrameBench(int width, int height) {
   config.resizable = false;
   std::unique_ptr<Window> window = Window::Create(config, engine.GetLog());
   if (!window) return 1;
-  std::unique_ptr<Renderer> renderer = Renderer::Create(engine.GetLog());
-  std::unique_ptr<BareDraw> bare = renderer ? BareDraw::Create(renderer->Dialect(), engine.GetLog()) : nullptr;
+  std::unique_ptr<view::Renderer> renderer = view::Renderer::Create(engine.GetLog());
+  std::unique_ptr<view::BareDraw> bare = renderer ? view::BareDraw::Create(renderer->Dialect(), engine.GetLog()) : nullptr;
   if (!renderer || !bare) return 1;
   if (!StartGeneratedLevel(engine)) return 1;
-  for (int i = 0; i < 600; ++i) engine.Frame(kFrame);  // the heap settles
+  for (int i = 0; i < 600; ++i) engine.Frame(engine::kFixedFrameSeconds);  // the heap settles
 
-  SceneDrawer drawer(*renderer);
-  DrawList list;
+  view::SceneDrawer drawer(*renderer);
+  view::DrawList list;
   std::unordered_map<const engine::Mesh*, int> bareMeshes;
-  std::vector<BareInstance> bareInstances;
+  std::vector<view::BareInstance> bareInstances;
   std::vector<double> ours, plain;
   auto now = [] { return std::chrono::steady_clock::now(); };
   auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
 
   for (int i = 0; i < 360; ++i) {
     const auto t0 = now();
-    engine.Frame(kFrame);
+    engine.Frame(engine::kFixedFrameSeconds);
     drawer.Build(engine, list);
     renderer->Render(list, window->GetLetterbox());
     glFinish();

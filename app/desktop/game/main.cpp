@@ -9,7 +9,10 @@
 
 #include "app/desktop/game/ContactSheet.h"
 #include "app/desktop/game/DesktopGame.h"
+#include "app/desktop/game/EventScript.h"
 #include "app/desktop/game/FrameBench.h"
+#include "app/driver/ScriptCommand.h"
+#include "app/driver/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/core/ParseNumber.h"
 
@@ -23,9 +26,17 @@ bool WholeNumber(const std::string& text, T& out) {
   return v.has_value();
 }
 
-void PrintHelp() {
-  std::puts(
-      "usage: trinket [options]\n"
+// The command the player typed: scripts/play.sh says so, else the program's own path.
+std::string CommandName(const char* argv0) {
+  const char* given = std::getenv("TRINKET_COMMAND_NAME");
+  return given && *given ? given : (argv0 && *argv0 ? argv0 : "trinket");
+}
+
+void PrintHelp(const std::string& command) {
+  std::string help = "usage: " + command + " [options]\n";
+  if (command.find("play.sh") != std::string::npos)
+    help += "  (play.sh first installs any missing packages and builds the game, then starts it)\n";
+  help +=
       "  --help               this text\n"
       "  --data-dir DIR       where settings.json and trinket.log live (default: $XDG_DATA_HOME/trinket,\n"
       "                       else ~/.local/share/trinket)\n"
@@ -34,13 +45,29 @@ void PrintHelp() {
       "  --fullscreen         start fullscreen (F11 toggles)\n"
       "  --screenshot FILE    with --frames: write a PNG of the window after the last frame, then exit\n"
       "  --frames N           run N frames of exactly 1/60 s, then exit\n"
-      "  --events FILE        scripted clicks and keys (see app/desktop/game/EventScript.h)\n"
-      "  --state FILE         write a small JSON of the game's state at exit\n"
+      "  --events FILE        play a script (below; the language trinket-sim runs) in fixed frames of\n"
+      "                       1/60 s from before boot; dumps go to standard output. A script that\n"
+      "                       never boots leaves it to the game. Exit 1 at a failed expect, 2 at a\n"
+      "                       script error, both naming the line; the window closes at once\n"
+      "  --state FILE         write the state dump (below) at exit\n"
       "  --bench              time the play scene's frame against a bare draw of its meshes (720x1280\n"
       "                       unless --window says otherwise), print the medians and exit\n"
       "  --contact-sheet FILE write a PNG of every item template and letter, labelled, and exit\n"
       "Keys: Esc pauses, F11 fullscreen. With no display the offscreen video driver is used, and with\n"
-      "no sound device the game runs silently.");
+      "no sound device the game runs silently.\n"
+      "\n";
+  help += driver::ScriptCommand::Help();
+  help += "\n";
+  help += driver::StateDump::kHelp;
+  help +=
+      "  The desktop adds window{size[w, h] in window points, barSlot0[x, y] or null, heap[[x, y]...]}:\n"
+      "  bar slot 0 and each gm.heap object (in that order) as screen points of the game view, the\n"
+      "  space click takes. Its sounds are always empty (the sound device plays them).\n"
+      "\n"
+      "example:\n"
+      "  printf 'boot\\nframes 30\\npress PlayButton\\nwait 2\\ntap 4\\n' > /tmp/events.txt\n"
+      "  " + command + " --data-dir /tmp/trinket-shot --frames 240 --events /tmp/events.txt --screenshot /tmp/play.png\n";
+  std::fputs(help.c_str(), stdout);
 }
 }  // namespace
 
@@ -61,7 +88,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      PrintHelp();
+      PrintHelp(CommandName(argv[0]));
       return 0;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
@@ -92,9 +119,10 @@ int main(int argc, char** argv) {
       if (!WholeNumber(v, options.frames) || options.frames <= 0)
         return refuse("--frames wants a count from 1, not '" + v + "'");
     } else if (arg == "--events") {
-      auto events = desktop::ReadEventScript(v, log);
-      if (!events) return 2;
-      options.events = std::move(*events);
+      auto script = desktop::ReadEventScript(v, log);
+      if (!script) return 2;
+      options.script = std::move(*script);
+      options.scriptName = v;
     } else if (arg == "--state") {
       options.stateFile = v;
     } else if (arg == "--contact-sheet") {

@@ -10,7 +10,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "app/desktop/window/Letterbox.h"
+#include "app/view/Letterbox.h"
 
 struct SDL_Window;
 
@@ -53,7 +53,7 @@ class Window {
 
   glm::ivec2 DrawableSize() const;  // pixels
   glm::ivec2 WindowSize() const;    // points
-  Letterbox GetLetterbox() const { return Letterbox(DrawableSize(), WindowSize()); }
+  view::Letterbox GetLetterbox() const { return view::Letterbox(DrawableSize(), WindowSize()); }
   glm::vec2 WindowToCanvas(glm::vec2 windowPoint) const { return GetLetterbox().WindowToCanvas(windowPoint); }
   glm::vec2 CanvasToWindow(glm::vec2 canvasPoint) const { return GetLetterbox().CanvasToWindow(canvasPoint); }
 

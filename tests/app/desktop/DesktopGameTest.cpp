@@ -1,9 +1,12 @@
-// The real `trinket` binary with no X server (SDL's offscreen driver, Mesa's software GL): it
-// reaches the play scene through the menu's play button, an injected mouse click collects an
-// object, and a still frame of the main menu matches its golden image.
+// The real `trinket` binary with no X server (SDL's offscreen driver, Mesa's software GL), played
+// by a script in trinket-sim's language: it reaches the play scene through the menu's play
+// button, a mouse click through SDL collects an object, and a still frame of the main menu
+// matches its golden image.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +47,7 @@ struct GameRun {
   std::string log;
 };
 
-// Runs trinket offscreen in a fresh data folder; `events` are scripted clicks.
+// Runs trinket offscreen in a fresh data folder; `events` is the script.
 GameRun RunGame(const fs::path& dir, const std::string& events, const std::string& args) {
   fs::create_directories(dir / "data");
   std::ofstream(dir / "events.txt") << events;
@@ -63,7 +66,8 @@ GameRun RunGame(const fs::path& dir, const std::string& events, const std::strin
 }
 
 fs::path Scratch(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("trinket-desktop-test-" + name);
+  // One folder per process: two test runs on one machine must not share their files.
+  const fs::path dir = fs::temp_directory_path() / ("trinket-desktop-test-" + name + "-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -80,30 +84,44 @@ double PatchDifference(const Picture& a, const Picture& b, int cx, int cy, int h
   return n ? sum / n : 0;
 }
 
+nlohmann::json ReadState(const fs::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+const std::string kToPlay = "boot\nframes 30\npress PlayButton\n";
+
 TEST(DesktopGame, AClickOnAnObjectSendsItToTheBar) {
   const fs::path dir = Scratch("click");
-  const std::string play = "30 click-button PlayButton\n";
-  const GameRun before = RunGame(dir / "before", play, "--frames 150 --screenshot '" + (dir / "before.png").string() + "'");
+  const GameRun before = RunGame(dir / "before", kToPlay, "--frames 150 --screenshot '" + (dir / "before.png").string() +
+                                                              "' --state '" + (dir / "before.json").string() + "'");
   if (NoGl(before)) GTEST_SKIP() << "no GL context could be made here:\n" << before.log;
   ASSERT_EQ(before.exitCode, 0) << before.log;
-  const GameRun after = RunGame(dir / "after", play + "150 tap-object 0\n",
-                            "--frames 200 --screenshot '" + (dir / "after.png").string() + "' --state '" +
-                                (dir / "state.json").string() + "'");
-  ASSERT_EQ(after.exitCode, 0) << after.log;
+  const nlohmann::json first = ReadState(dir / "before.json");
+  ASSERT_FALSE(first.is_discarded()) << before.log;
+  EXPECT_EQ(first["scene"], "Play") << "the menu's play button was pressed";
+  ASSERT_FALSE(first["window"]["heap"].empty());
 
-  std::ifstream stateFile(dir / "state.json");
-  const nlohmann::json state = nlohmann::json::parse(stateFile, nullptr, false);
+  // Both runs are the same up to frame 150, so the object stands where the first one saw it.
+  const nlohmann::json at = first["window"]["heap"][0];
+  const GameRun after = RunGame(dir / "after",
+                                kToPlay + "frames 119\nclick " + at[0].dump() + " " + at[1].dump() + "\nframes 49\n",
+                                "--frames 200 --screenshot '" + (dir / "after.png").string() + "' --state '" +
+                                    (dir / "after.json").string() + "'");
+  ASSERT_EQ(after.exitCode, 0) << after.log;
+  const nlohmann::json state = ReadState(dir / "after.json");
   ASSERT_FALSE(state.is_discarded()) << after.log;
-  EXPECT_EQ(state["scene"], "Play") << "the menu's play button was clicked";
-  ASSERT_EQ(state["tileBar"].size(), 1u) << "the clicked object went to the bar";
-  EXPECT_EQ(state["inPlay"], 11);
+  ASSERT_EQ(state["gm"]["tileBar"].size(), 1u) << "the clicked object went to the bar";
+  EXPECT_EQ(state["gm"]["inPlay"].size(), 11u);
+  EXPECT_EQ(state["frame"], 200);
 
   const Picture a = ReadPng(dir / "before.png"), b = ReadPng(dir / "after.png");
   ASSERT_EQ(a.width, 540);
   ASSERT_EQ(a.height, 960);
   ASSERT_EQ(b.width, a.width);
-  const int x = static_cast<int>(state["barSlot0"][0].get<double>());
-  const int y = static_cast<int>(state["barSlot0"][1].get<double>());
+  // Screen points of the 1080-wide game view; the window is half that.
+  const int x = static_cast<int>(state["window"]["barSlot0"][0].get<double>() / 2);
+  const int y = static_cast<int>(state["window"]["barSlot0"][1].get<double>() / 2);
   EXPECT_GT(PatchDifference(a, b, x, y, 10), 20.0) << "the first bar slot shows the object at (" << x << ", " << y << ")";
 }
 
@@ -112,37 +130,64 @@ TEST(DesktopGame, AClickOnAnObjectSendsItToTheBar) {
 TEST(DesktopGame, EscPausesPlayButNotThroughThePopupOverThePauseButton) {
   const fs::path dir = Scratch("esc");
   auto stateAfter = [&](const std::string& name, const std::string& events) {
-    fs::create_directories(dir / name / "data");
-    std::ofstream(dir / name / "data" / "settings.json") << R"({"SavedLevel": 30})";
-    const GameRun run = RunGame(dir / name, "30 click-button PlayButton\n" + events,
+    const GameRun run = RunGame(dir / name, "set int SavedLevel 30\n" + kToPlay + events,
                                 "--frames 700 --state '" + (dir / name / "state.json").string() + "'");
     if (NoGl(run)) return nlohmann::json();
     EXPECT_EQ(run.exitCode, 0) << run.log;
-    std::ifstream in(dir / name / "state.json");
-    return nlohmann::json::parse(in, nullptr, false);
+    return ReadState(dir / name / "state.json");
   };
-  const nlohmann::json playing = stateAfter("playing", "200 key Escape\n");
+  const nlohmann::json playing = stateAfter("playing", "frames 170\nkey Escape\n");
   if (playing.is_null()) GTEST_SKIP() << "no GL context could be made here";
-  EXPECT_EQ(playing["gameIsPause"], true);
-  EXPECT_EQ(playing["gameOver"], false);
+  EXPECT_EQ(playing["menu"]["gameIsPause"], true);
+  EXPECT_EQ(playing["gm"]["gameOver"], false);
 
-  // Seven kinds into the bar: each tap takes the first of the next kind's three.
-  std::string fill;
-  for (int i = 0; i < 7; ++i) fill += std::to_string(200 + 30 * i) + " tap-object " + std::to_string(2 * i) + "\n";
-  const nlohmann::json lost = stateAfter("lost", fill + "600 key Escape\n");
-  EXPECT_EQ(lost["tileBar"].size(), 7u);
-  EXPECT_EQ(lost["gameOver"], true);
-  EXPECT_EQ(lost["gameIsPause"], false) << "the popup took the click";
+  // Seven kinds into the bar (the same seed deals the same level): the lose popup opens two
+  // seconds later.
+  std::vector<int> kinds;
+  for (const auto& id : playing["gm"]["inPlay"])
+    if (std::find(kinds.begin(), kinds.end(), id.get<int>()) == kinds.end()) kinds.push_back(id.get<int>());
+  ASSERT_GE(kinds.size(), 7u);
+  std::string fill = "frames 170\n";
+  for (int i = 0; i < 7; ++i) fill += "tap " + std::to_string(kinds[static_cast<size_t>(i)]) + "\nframes 29\n";
+  const nlohmann::json lost = stateAfter("lost", fill + "wait 3\nkey Escape\n");
+  EXPECT_EQ(lost["gm"]["tileBar"].size(), 7u);
+  EXPECT_EQ(lost["gm"]["gameOver"], true);
+  EXPECT_EQ(lost["lose"]["shown"], true);
+  EXPECT_EQ(lost["menu"]["gameIsPause"], false) << "the popup took the click";
 }
 
 // A bad command line is refused before any window opens, so a script never waits on a game.
 TEST(DesktopGame, BadOptionsAreRefusedAtOnce) {
-  for (const char* args : {"--frames -3", "--frames abc", "--frames", "--seed abc", "--window 540x960junk",
-                           "--window 540x", "--window 10x10", "--bogus", "--bogus 5", "--screenshot x.png"}) {
-    const std::string command = "'" TRINKET_BINARY "' " + std::string(args) + " > /dev/null 2>&1";
+  const fs::path dir = Scratch("options");
+  std::ofstream(dir / "bad.txt") << "boot\npress\n";
+  for (const std::string& args : std::vector<std::string>{"--frames -3", "--frames abc", "--frames", "--seed abc", "--window 540x960junk",
+                                 "--window 540x", "--window 10x10", "--bogus", "--bogus 5", "--screenshot x.png",
+                                 // A folder is no script, and a script is checked whole before a window opens.
+                                 "--events " + dir.string(), "--events " + (dir / "bad.txt").string(),
+                                 "--events " + (dir / "missing.txt").string()}) {
+    const std::string command = "SDL_VIDEODRIVER=none '" TRINKET_BINARY "' " + args + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args;
   }
+}
+
+// A script runs as in trinket-sim: its dumps on standard output, and a failed expect or a
+// refused press ends the run with the sim's exit codes, naming the line.
+TEST(DesktopGame, AScriptFailsAsTheSimsDoes) {
+  const fs::path dir = Scratch("script");
+  const GameRun passed = RunGame(dir / "passed", "boot\nexpect /scene \"MainMenu\"\ndump\n", "--frames 5");
+  if (NoGl(passed)) GTEST_SKIP() << "no GL context could be made here:\n" << passed.log;
+  EXPECT_EQ(passed.exitCode, 0) << passed.log;
+  EXPECT_NE(passed.log.find("{\"frame\":0,\"scene\":\"MainMenu\""), std::string::npos) << passed.log;
+
+  const GameRun failed = RunGame(dir / "failed", "boot\nframes 2\nexpect /scene \"Play\"\nframes 100\n", "--frames 50");
+  EXPECT_EQ(failed.exitCode, 1) << failed.log;
+  EXPECT_NE(failed.log.find("events.txt:3: expect /scene failed"), std::string::npos) << failed.log;
+
+  const GameRun refused = RunGame(dir / "refused", "boot\npress NextLevel\n", "--frames 50");
+  EXPECT_EQ(refused.exitCode, 2) << refused.log;
+  EXPECT_NE(refused.log.find("events.txt:2: script error: no active button is bound to 'NextLevel'"), std::string::npos)
+      << refused.log;
 }
 
 // The main menu has no physics in it: the same frame every run on one machine's software GL.

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/sim/AutoplayBot.h"
-#include "app/sim/PlayArea.h"
+#include "app/driver/PlayArea.h"
 #include "app/sim/SimSession.h"
 #include "engine/runtime/Engine.h"
 #include "engine/view/Camera.h"
@@ -64,7 +64,7 @@ TEST(AutoplayBot, APlayersTapAtASightingCollectsThatObject) {
 TEST(AutoplayBot, ObjectsUnderOthersAreNotSeen) {
   BotFixture f;
   const std::vector<Sighting> seen = sim::AutoplayBot::Visible(f.Engine(), f.Game());
-  const std::vector<engine::SceneObject*> tappable = sim::PlayArea::Tappable(f.Engine().CurrentScene(), f.Game());
+  const std::vector<engine::SceneObject*> tappable = driver::PlayArea::Tappable(f.Engine().CurrentScene(), f.Game());
   const auto hidden = std::find_if(tappable.begin(), tappable.end(), [&](engine::SceneObject* o) {
     return std::none_of(seen.begin(), seen.end(), [&](const Sighting& s) { return s.object == o; });
   });

@@ -56,7 +56,7 @@ TEST(FrameQueue, WorkPostedWhileTheQueueRunsWaitsForTheNextFrame) {
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
 }
 
-TEST(FrameQueue, ManyPostersLoseNothing) {
+TEST(FrameQueue, ManyPosterThreadsLoseNothing) {
   EngineHarness harness(OneEmptyScene());
   harness.Boot();
   int sum = 0;

@@ -80,9 +80,9 @@ TEST(Routines, ADelayedCallIsARoutineThatDiesWithItsObject) {
                     }}});
   h.Boot();
   int calls = 0;
-  TheHost(h).Invoke([&] { ++calls; }, 1.f);
+  TheHost(h).Invoke([&] { ++calls; }, 1.f, engine::Clock::Scaled);
   SceneObject& doomed = *h.Scene().Find("doomed");
-  doomed.GetComponent<Host>()->Invoke([&] { calls += 100; }, 1.f);
+  doomed.GetComponent<Host>()->Invoke([&] { calls += 100; }, 1.f, engine::Clock::Scaled);
   h.Scene().Destroy(doomed);
   h.Seconds(1.0);
   EXPECT_EQ(calls, 1);
@@ -94,7 +94,7 @@ TEST(Tweens, MoveEasesOutInScaledTimeAndTheLastStartedWritesLast) {
   h.Boot();
   SceneObject& host = *h.Scene().Find("host");
   TweenRunner& tweens = h.Engine().Tweens();
-  tweens.MoveTo(host.Handle(), {10, 0, 0}, 1.f);
+  tweens.MoveTo(host.Handle(), {10, 0, 0}, 1.f, engine::Clock::Scaled);
   h.Seconds(0.5);
   EXPECT_NEAR(host.Position().x, 7.5f, 1e-3f) << "out-quad is three quarters there at half time";
   h.Engine().GetTime().SetTimeScale(0.f);
@@ -105,14 +105,14 @@ TEST(Tweens, MoveEasesOutInScaledTimeAndTheLastStartedWritesLast) {
   EXPECT_EQ(host.Position(), glm::vec3(10, 0, 0)) << "a finished tween lands exactly";
   EXPECT_EQ(tweens.Count(), 0u);
 
-  tweens.MoveTo(host.Handle(), {0, 5, 0}, 0.2f);
-  tweens.MoveTo(host.Handle(), {0, -5, 0}, 0.2f);
+  tweens.MoveTo(host.Handle(), {0, 5, 0}, 0.2f, engine::Clock::Scaled);
+  tweens.MoveTo(host.Handle(), {0, -5, 0}, 0.2f, engine::Clock::Scaled);
   h.Seconds(0.2);
   EXPECT_EQ(host.Position(), glm::vec3(0, -5, 0));
 
   // A move restarted every frame still gets there.
   for (int i = 0; i < 60; ++i) {
-    tweens.MoveTo(host.Handle(), {3, 3, 3}, 0.2f);
+    tweens.MoveTo(host.Handle(), {3, 3, 3}, 0.2f, engine::Clock::Scaled);
     h.Frames(1);
   }
   EXPECT_NEAR(glm::distance(host.Position(), glm::vec3(3, 3, 3)), 0.f, 1e-3f);
@@ -133,9 +133,9 @@ TEST(SceneLoad, DropsTheOldScenesRoutinesAndTweensButKeepsObjectsKeptAcrossLoads
   ObjectRef hostHandle = host.Object().Handle();
 
   host.StartRoutine(host.Wait("old", 0.5f, Clock::Real));
-  h.Engine().Tweens().MoveTo(host.Object().Handle(), {5, 0, 0}, 1.f);
+  h.Engine().Tweens().MoveTo(host.Object().Handle(), {5, 0, 0}, 1.f, engine::Clock::Scaled);
   keeperHost.StartRoutine(keeperHost.Wait("kept", 0.5f, Clock::Real));
-  h.Engine().Tweens().MoveTo(keeper.Handle(), {5, 0, 0}, 1.f);
+  h.Engine().Tweens().MoveTo(keeper.Handle(), {5, 0, 0}, 1.f, engine::Clock::Scaled);
 
   h.Engine().LoadScene("play");
   EXPECT_EQ(h.Scene().Name(), "menu") << "loads wait for the end of the frame";

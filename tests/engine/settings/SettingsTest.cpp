@@ -1,9 +1,12 @@
 #include "engine/settings/Settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/settings/DataFolderLock.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +61,14 @@ class SettingsFiles : public ::testing::Test {
     return found;
   }
 
+  std::vector<fs::path> TempFiles() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      if (entry.path().filename().string().find(".tmp") != std::string::npos) found.push_back(entry.path());
+    }
+    return found;
+  }
+
   fs::path root_;
   fs::path dir_;  // missing until the first write
   engine::Log log_;
@@ -73,7 +85,7 @@ TEST_F(SettingsFiles, ValuesSurviveAReloadWithTheirTypes) {
     settings.SetFloat("Volume", 0.1f);
   }
   EXPECT_TRUE(fs::exists(dir_ / "settings.json"));
-  EXPECT_FALSE(fs::exists(dir_ / "settings.json.tmp"));
+  EXPECT_EQ(TempFiles(), std::vector<fs::path>{}) << "a finished write leaves no temporary file";
 
   engine::Settings reloaded(dir_, &log_);
   EXPECT_EQ(reloaded.GetInt("SavedLevel", 0), 4);
@@ -83,33 +95,81 @@ TEST_F(SettingsFiles, ValuesSurviveAReloadWithTheirTypes) {
   EXPECT_EQ(reloaded.Values().size(), 4u);
   EXPECT_TRUE(std::holds_alternative<float>(reloaded.Values().at("TimeSetting")));
 
-  // A value of the other type reads as the fallback, as does a missing key.
-  EXPECT_EQ(reloaded.GetInt("TimeSetting", -1), -1);
-  EXPECT_EQ(reloaded.GetFloat("SavedLevel", -1.0f), -1.0f);
+  // A whole float reads as an integer and an integer as a float; a fraction is no integer.
+  EXPECT_EQ(reloaded.GetInt("TimeSetting", -1), 300);
+  EXPECT_EQ(reloaded.GetFloat("SavedLevel", -1.0f), 4.0f);
+  EXPECT_EQ(reloaded.GetInt("Volume", -1), -1);
   EXPECT_EQ(reloaded.GetInt("Missing", 7), 7);
   EXPECT_TRUE(log_.TakeCaptured().empty()) << "a first run with no file logs nothing";
 }
 
 TEST_F(SettingsFiles, CrashBeforeRenameKeepsTheOldFile) {
+  fs::path leftover;
   {
     engine::Settings settings(dir_, &log_);
     settings.SetInt("SavedLevel", 5);
     bool tempWasComplete = false;
+    leftover = settings.TempPath();
     settings.SetBeforeRenameHookForTest([&] {
-      tempWasComplete = ReadFile(dir_ / "settings.json.tmp").find("\"SavedLevel\": 6") != std::string::npos;
+      tempWasComplete = ReadFile(leftover).find("\"SavedLevel\": 6") != std::string::npos;
       throw std::runtime_error("power cut");
     });
     EXPECT_THROW(settings.SetInt("SavedLevel", 6), std::runtime_error);
     EXPECT_TRUE(tempWasComplete);
     EXPECT_EQ(settings.GetInt("SavedLevel", 0), 6);
   }
-  ASSERT_TRUE(fs::exists(dir_ / "settings.json.tmp")) << "the crash leaves its half-done write behind";
+  ASSERT_TRUE(fs::exists(leftover)) << "the crash leaves its half-done write behind";
 
   engine::Settings afterRestart(dir_, &log_);
   EXPECT_EQ(afterRestart.GetInt("SavedLevel", 0), 5);
   EXPECT_TRUE(ErrorLines().empty());
   afterRestart.SetInt("SavedLevel", 6);
   EXPECT_EQ(engine::Settings(dir_, &log_).GetInt("SavedLevel", 0), 6);
+}
+
+TEST_F(SettingsFiles, SeveralKeysAreOneChangeThatLandsWholeOrNotAtAll) {
+  engine::Settings settings(dir_, &log_);
+  settings.SetMany({{"SavedLevel", 1}, {"TotalPoint", 90}, {"TotalGold", 125}});
+  int renames = 0;
+  settings.SetBeforeRenameHookForTest([&] { ++renames; });
+  settings.SetMany({{"SavedLevel", 2}, {"TotalPoint", 180}, {"TotalGold", 150}, {"TimeSetting", 285.0f}});
+  EXPECT_EQ(renames, 1);
+  {
+    engine::Settings reloaded(dir_, &log_);
+    EXPECT_EQ(reloaded.GetInt("SavedLevel", 0), 2);
+    EXPECT_EQ(reloaded.GetInt("TotalPoint", 0), 180);
+    EXPECT_EQ(reloaded.GetInt("TotalGold", 0), 150);
+    EXPECT_EQ(reloaded.GetFloat("TimeSetting", 0.0f), 285.0f);
+  }
+
+  // A crash before the rename: on disk the step has not happened, not a third of it.
+  settings.SetBeforeRenameHookForTest([] { throw std::runtime_error("killed"); });
+  EXPECT_THROW(settings.SetMany({{"SavedLevel", 3}, {"TotalPoint", 270}, {"TotalGold", 175}}), std::runtime_error);
+  engine::Settings reloaded(dir_, &log_);
+  EXPECT_EQ(reloaded.GetInt("SavedLevel", 0), 2);
+  EXPECT_EQ(reloaded.GetInt("TotalPoint", 0), 180);
+  EXPECT_EQ(reloaded.GetInt("TotalGold", 0), 150);
+}
+
+TEST_F(SettingsFiles, EachWriterHasItsOwnTemporaryFileAndAStartLeavesALiveWritersAlone) {
+  engine::Settings first(dir_, &log_);
+  engine::Settings second(dir_, &log_);
+  EXPECT_NE(first.TempPath(), second.TempPath());
+  EXPECT_EQ(first.TempPath().parent_path(), dir_);
+
+  // The leftover of a process that is gone, and a write in flight of one that is alive.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const fs::path dead = dir_ / ("settings.json.tmp-" + std::to_string(gone) + "-1");
+  const fs::path live = dir_ / ("settings.json.tmp-" + std::to_string(::getppid()) + "-1");
+  WriteFile(dead, "{\"SavedLevel\": 9}");
+  WriteFile(live, "{\"SavedLevel\": 8, \"TotalPo");
+  engine::Settings third(dir_, &log_);
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_EQ(ReadFile(live), "{\"SavedLevel\": 8, \"TotalPo") << "another copy's write in flight";
+  EXPECT_TRUE(ErrorLines().empty());
 }
 
 TEST_F(SettingsFiles, UnusableFileIsSetAsideAndDefaultsAreUsed) {
@@ -200,6 +260,118 @@ TEST_F(SettingsFiles, UnwritableFolderKeepsValuesInMemoryAndReportsOnce) {
   EXPECT_EQ(settings.GetInt("SavedLevel", 0), 2);
   EXPECT_EQ(settings.GetFloat("TimeSetting", 0.0f), 120.0f);
   EXPECT_EQ(ErrorLines().size(), 1u);
+}
+
+TEST_F(SettingsFiles, RuledKeysReadWrongTypesAndOutOfRangeValuesAsTheDefaultAndKeepTheFileOnce) {
+  const std::vector<engine::Settings::Rule> rules = {{"Level", 7, 0, 1000}, {"Time", 300.0f, 1, 3600}};
+  struct Case {
+    std::string text;
+    int level;
+    float time;
+    bool bad;  // one error line, and the file as found is kept before the first save
+  };
+  const std::vector<Case> cases = {
+      {R"({"Level": 12.0, "Time": 150})", 12, 150.0f, false},
+      {R"({"Level": 0, "Time": 3600.0})", 0, 3600.0f, false},
+      {R"({"Level": 12.5})", 7, 300.0f, true},
+      {R"({"Level": -4})", 7, 300.0f, true},
+      {R"({"Level": 1001})", 7, 300.0f, true},
+      {R"({"Level": 3e9})", 7, 300.0f, true},
+      {R"({"Level": "three"})", 7, 300.0f, true},
+      {R"({"Time": 0})", 7, 300.0f, true},
+      {R"({"Time": -50.0})", 7, 300.0f, true},
+      {R"({"Time": 1e-40})", 7, 300.0f, true},
+      {R"({"Time": 3e38})", 7, 300.0f, true},
+      {R"({"Time": 1e39})", 7, 300.0f, true},
+      {R"({"Time": false})", 7, 300.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    fs::remove_all(dir_);
+    WriteFile(dir_ / "settings.json", c.text);
+    {
+      engine::Settings settings(dir_, &log_);
+      settings.AddRules(rules);
+      for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(settings.GetInt("Level", -1), c.level);
+        EXPECT_EQ(settings.GetFloat("Time", -1.0f), c.time);
+      }
+      const std::vector<std::string> errors = ErrorLines();
+      ASSERT_EQ(errors.size(), c.bad ? 1u : 0u);
+      if (c.bad) {
+        EXPECT_NE(errors[0].find(c.text.find("Level") != std::string::npos ? "Level" : "Time"), std::string::npos);
+      }
+      EXPECT_TRUE(SetAsideFiles().empty()) << "nothing moves before a save";
+
+      settings.SetInt("Other", 1);
+      settings.SetInt("Other", 2);
+      const std::vector<fs::path> aside = SetAsideFiles();
+      ASSERT_EQ(aside.size(), c.bad ? 1u : 0u);
+      if (c.bad) {
+        EXPECT_EQ(ReadFile(aside[0]), c.text);
+        EXPECT_EQ(ErrorLines().size(), 1u) << "the copy is logged";
+      }
+    }
+    // What was written back takes the keys' types and reads without complaint.
+    engine::Settings reloaded(dir_, &log_);
+    reloaded.AddRules(rules);
+    EXPECT_EQ(reloaded.GetInt("Level", -1), c.level);
+    EXPECT_EQ(reloaded.GetFloat("Time", -1.0f), c.time);
+    if (reloaded.HasKey("Time")) {
+      EXPECT_TRUE(std::holds_alternative<float>(reloaded.Values().at("Time")));
+    }
+    if (reloaded.HasKey("Level")) {
+      EXPECT_TRUE(std::holds_alternative<int>(reloaded.Values().at("Level")));
+    }
+    EXPECT_TRUE(ErrorLines().empty());
+  }
+}
+
+TEST_F(SettingsFiles, AValueSetOutOfRangeReadsAsTheDefaultWithOneLineUntilItIsSetAgain) {
+  engine::Settings settings(dir_, &log_);
+  settings.AddRules({{"Level", 7, 0, 1000}});
+  settings.SetInt("Level", -1);
+  EXPECT_EQ(settings.GetInt("Level", 0), 7);
+  EXPECT_EQ(settings.GetInt("Level", 0), 7);
+  EXPECT_EQ(ErrorLines().size(), 1u);
+  settings.SetInt("Level", 5);
+  EXPECT_EQ(settings.GetInt("Level", 0), 5);
+  settings.SetInt("Level", 5000);
+  EXPECT_EQ(settings.GetInt("Level", 0), 7);
+  EXPECT_EQ(ErrorLines().size(), 1u);
+}
+
+TEST_F(SettingsFiles, OneOwnerPerDataFolderAndAKilledOwnerLeavesNoStaleLock) {
+  std::string why;
+  std::unique_ptr<engine::DataFolderLock> mine = engine::DataFolderLock::Acquire(dir_, why);
+  ASSERT_NE(mine, nullptr) << why;
+  EXPECT_EQ(engine::DataFolderLock::Acquire(dir_, why), nullptr);
+  EXPECT_NE(why.find("in use"), std::string::npos) << why;
+  mine.reset();
+
+  // Another process takes the folder and is killed while holding it.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t owner = ::fork();
+  if (owner == 0) {
+    std::string childWhy;
+    auto lock = engine::DataFolderLock::Acquire(dir_, childWhy);
+    const char byte = lock ? 'y' : 'n';
+    [[maybe_unused]] const ssize_t wrote = ::write(ready[1], &byte, 1);
+    for (;;) ::pause();
+  }
+  ASSERT_GT(owner, 0);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  EXPECT_EQ(byte, 'y');
+  why.clear();
+  EXPECT_EQ(engine::DataFolderLock::Acquire(dir_, why), nullptr);
+  EXPECT_NE(why.find(std::to_string(owner)), std::string::npos) << "names the owner: " << why;
+  ::kill(owner, SIGKILL);
+  ASSERT_EQ(::waitpid(owner, nullptr, 0), owner);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_NE(engine::DataFolderLock::Acquire(dir_, why), nullptr) << why;
 }
 
 TEST(Settings, MemoryOnlySettingsTouchNoFile) {

@@ -73,7 +73,7 @@ TEST(UIRect, SetAnchorsKeepsTheOffsetFromTheAnchorPoint) {
   EXPECT_EQ(object.Position(), glm::vec3(270.f, 1440.f, 0.f));
 
   // A tween flies it away; pinning the same anchors every frame leaves it where it landed.
-  h.Engine().Tweens().MoveTo(object.Handle(), {900.f, 300.f, 0.f}, 0.3f);
+  h.Engine().Tweens().MoveTo(object.Handle(), {900.f, 300.f, 0.f}, 0.3f, engine::Clock::Scaled);
   for (int frame = 0; frame < 30; ++frame) {
     rect.SetAnchors(pin, pin);
     h.Frames(1);

@@ -9,7 +9,7 @@
 #include "game/core/ItemId.h"
 #include "game/hud/Timer.h"
 #include "game/hud/ComboBarController.h"
-#include "game/screens/SoundManager.h"
+#include "game/audio/SoundManager.h"
 #include "tests/game/support/GameHarness.h"
 
 using testsupport::GameHarness;
@@ -151,8 +151,8 @@ TEST(LevelFlow, FromSetUpToTheNextLevel) {
   EXPECT_TRUE(game.Menu().IsWinning());
   EXPECT_TRUE(MenuManager::gameIsPause);
   EXPECT_EQ(game.Engine().GetTime().TimeScale(), 0.f);
-  EXPECT_TRUE(game.Menu().menu->Child(2).ActiveSelf());
-  EXPECT_TRUE(game.Menu().menu->Child(2).GetComponent<engine::Animator>()->GetBool("victory"));
+  EXPECT_TRUE(game.Menu().VictoryScreen()->ActiveSelf());
+  EXPECT_TRUE(game.Menu().VictoryScreen()->GetComponent<engine::Animator>()->GetBool("victory"));
   EXPECT_EQ(game.TakeSounds(), std::vector<int>{9});
   EXPECT_EQ(game.Menu().goldCoin, 125);
   EXPECT_EQ(game.Settings().GetInt("TotalGold", -1), 100) << "nothing is stored before the player goes on";

@@ -16,7 +16,7 @@ using testsupport::GameHarness;
 namespace {
 
 bool LosePopupShown(GameHarness& game) {
-  const engine::SceneObject& popup = game.Menu().menu->Child(3);
+  const engine::SceneObject& popup = *game.Menu().LosePopup();
   return game.Menu().menu->ActiveSelf() && popup.ActiveSelf() && popup.GetComponent<engine::Animator>()->GetBool("lose");
 }
 
@@ -120,7 +120,7 @@ TEST(WinLoss, TheLevelTimeShrinksOnEveryLoadOfAMultipleOfFive) {
     if (c.stored >= 0.f) game.Settings().SetFloat("TimeSetting", c.stored);
     game.StartLevel(c.level, 0.f);
     // One frame has counted down since the level started.
-    EXPECT_NEAR(game.Gm().timer->timeRemaining, c.expected - 1.f / 60.f, 1e-4f) << "level " << c.level;
+    EXPECT_NEAR(game.Gm().timer->timeRemaining, c.expected - engine::kFixedFrameSeconds, 1e-4f) << "level " << c.level;
     EXPECT_EQ(game.Settings().HasKey("TimeSetting"), c.written || c.stored >= 0.f) << "level " << c.level;
     if (c.written) {
       EXPECT_FLOAT_EQ(game.Settings().GetFloat("TimeSetting", 0.f), c.expected);
@@ -197,7 +197,7 @@ TEST(WinLoss, ABadStoredLevelStartsTheFirstLevelWithOneErrorLine) {
   game.StartLevel(-4, 0.f);
   EXPECT_EQ(GameManager::levelNo, 0);
   EXPECT_EQ(game.Gm().numberOfLetterLeft, 3);
-  EXPECT_EQ(game.CountLogged("SavedLevel -4"), 1);
+  EXPECT_EQ(game.CountLogged("\"SavedLevel\" = -4"), 1);
 }
 
 }  // namespace

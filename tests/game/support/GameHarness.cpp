@@ -5,21 +5,22 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/GameScenes.h"
-#include "engine/ui/Button.h"
 #include "game/GameStatics.h"
 #include "game/core/ItemId.h"
-#include "game/screens/SoundManager.h"
 
 namespace testsupport {
 namespace {
-engine::EngineOptions Options(uint64_t seed) {
+engine::EngineOptions Options(uint64_t seed, std::optional<std::filesystem::path> dataDir) {
   engine::EngineOptions options = EngineHarness::DefaultOptions();
   options.seed = seed;
+  options.dataDir = std::move(dataDir);
   return options;
 }
 }  // namespace
 
-GameHarness::GameHarness(uint64_t seed) : engine_((game::ResetStatics(), content::GameScenes()), Options(seed)) {}
+GameHarness::GameHarness(uint64_t seed, std::optional<std::filesystem::path> dataDir)
+    : engine_((game::ResetStatics(), content::GameScenes()), Options(seed, std::move(dataDir))),
+      driver_(engine_.Engine()) {}
 
 GameHarness::~GameHarness() { game::ResetStatics(); }
 
@@ -42,27 +43,31 @@ void GameHarness::StartLevel(int level, float settleSeconds) {
   Seconds(settleSeconds);
 }
 
-void GameHarness::Press(const std::string& operation) {
-  const auto buttons = engine::Button::FindBound(Scene(), operation);
-  TK_ASSERT(!buttons.empty(), "no active button is bound to " + operation);
-  Engine().GetInput().PushClickOn(buttons.front());
-  Frames(1);
+void GameHarness::Boot() {
+  if (const std::string refused = driver_.Boot(); !refused.empty()) ADD_FAILURE() << "boot refused: " << refused;
 }
 
-void GameHarness::Tap(const engine::ObjectRef& object) {
-  Engine().GetInput().PushTapOn(object);
-  Frames(1);
+void GameHarness::Dispatch(const std::string& refused, const std::string& what) {
+  if (refused.empty()) Frames(1);
+  else ADD_FAILURE() << what << " refused: " << refused;
 }
 
-void GameHarness::TapKind(int kind) {
-  for (const engine::ObjectRef& o : Gm().itemsInCurrentLevel) {
-    if (KindOf(o) == kind) {
-      Tap(o);
-      return;
-    }
+void GameHarness::Press(const std::string& operation) { Dispatch(driver_.Press(operation), "press " + operation); }
+
+void GameHarness::ClickWhere(const std::string& operation) {
+  const auto point = driver_.ButtonPoint(operation);
+  if (!point) {
+    ADD_FAILURE() << "no active button is bound to " << operation;
+    return;
   }
-  ADD_FAILURE() << "no object of kind " << kind << " in play";
+  ClickAt(*point);
 }
+
+void GameHarness::ClickAt(glm::vec2 screen) { Dispatch(driver_.Click(screen), "click"); }
+
+void GameHarness::Tap(const engine::ObjectRef& object) { Dispatch(driver_.TapObject(object), "tap"); }
+
+void GameHarness::TapKind(int kind) { Dispatch(driver_.Tap(kind, 0), "tap kind " + std::to_string(kind)); }
 
 std::vector<int> GameHarness::KindsInPlay() {
   std::vector<int> kinds;
@@ -78,15 +83,9 @@ std::vector<int> GameHarness::BarKinds() {
 }
 
 std::vector<int> GameHarness::TakeSounds() {
-  auto& recorder = dynamic_cast<engine::RecordingAudioBackend&>(Engine().Audio());
   std::vector<int> clips;
-  const SoundManager* sounds = SoundManager::instance.Get();
-  for (const engine::AudioRecord& r : recorder.TakeRecords()) {
-    if (r.event != engine::AudioEvent::OneShot || !sounds) continue;
-    const auto& list = sounds->audioClip;
-    auto it = std::find(list.begin(), list.end(), r.clip);
-    if (it != list.end()) clips.push_back(static_cast<int>(it - list.begin()));
-  }
+  for (const driver::Json& clip : driver_.TakeSounds())
+    if (clip.is_number_integer()) clips.push_back(clip.get<int>());
   return clips;
 }
 

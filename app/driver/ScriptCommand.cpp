@@ -1,0 +1,289 @@
+#include "app/driver/ScriptCommand.h"
+
+#include <cmath>
+
+#include "engine/core/ParseNumber.h"
+#include "engine/core/Time.h"
+
+namespace driver {
+namespace {
+
+using Parsed = ScriptCommand::Parsed;
+using Kind = ScriptCommand::Kind;
+
+std::string_view Trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r\n");
+  return s.substr(first, last - first + 1);
+}
+
+// Everything before the first `#` that is not inside a double-quoted string.
+std::string_view StripComment(std::string_view line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '\\') ++i;
+    else if (c == '"') quoted = !quoted;
+    else if (c == '#' && !quoted) return line.substr(0, i);
+  }
+  return line;
+}
+
+// The next word, and the rest after it.
+std::string NextWord(std::string_view& rest) {
+  rest = Trim(rest);
+  const auto end = rest.find_first_of(" \t");
+  const std::string_view word = rest.substr(0, end);
+  rest = end == std::string_view::npos ? std::string_view{} : Trim(rest.substr(end));
+  return std::string(word);
+}
+
+// How deep brackets nest in a JSON text, strings skipped.
+int Depth(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '\\') ++i;
+      else if (c == '"') quoted = false;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// A day of frames: more is a typo, and would not fit the frame count.
+constexpr double kLongestWaitSeconds = 24.0 * 3600.0;
+// The engine's screen: the 9:16 game view in pixels.
+constexpr float kScreenWidth = 1080.f;
+constexpr float kScreenHeight = 1920.f;
+
+Parsed Error(std::string message) { return {std::nullopt, std::move(message)}; }
+Parsed Done(ScriptCommand command) { return {std::move(command), {}}; }
+
+// One command of the language: its word, how it is written, what it does, and its reader,
+// which gets the command with its kind already set and the line after the word.
+struct Row {
+  const char* word;
+  Kind kind;
+  const char* usage;
+  const char* help;
+  Parsed (*read)(ScriptCommand c, std::string_view rest);
+};
+
+Parsed NoArguments(ScriptCommand c, std::string_view rest) {
+  if (!rest.empty()) return Error("this command takes no arguments");
+  return Done(std::move(c));
+}
+
+Parsed ReadSet(ScriptCommand c, std::string_view rest) {
+  const std::string key = NextWord(rest), value = NextWord(rest);
+  const char* type = c.kind == Kind::SetInt ? "int" : "float";
+  if (key.empty() || value.empty() || !rest.empty())
+    return Error(std::string("set needs a key and one value: set ") + type + " KEY VALUE");
+  c.name = key;
+  if (c.kind == Kind::SetInt) {
+    const auto v = engine::ParseNumber<int>(value);
+    if (!v) return Error("set int: '" + value + "' is not a whole number");
+    c.number = *v;
+  } else {
+    const auto v = engine::ParseNumber<float>(value);
+    if (!v) return Error("set float: '" + value + "' is not a number");
+    c.real = *v;
+  }
+  return Done(std::move(c));
+}
+
+Parsed ReadName(ScriptCommand c, std::string_view rest) {
+  c.name = NextWord(rest);
+  if (c.name.empty() || !rest.empty()) return Error("this command needs one name");
+  return Done(std::move(c));
+}
+
+Parsed ReadTap(ScriptCommand c, std::string_view rest) {
+  const std::string kind = NextWord(rest), index = NextWord(rest);
+  const auto k = engine::ParseNumber<int>(kind);
+  if (!k) return Error("tap needs a kind number: tap KIND [N]");
+  c.number = *k;
+  if (!index.empty()) {
+    const auto n = engine::ParseNumber<int>(index);
+    if (!n || *n < 0) return Error("tap: '" + index + "' is not an index from 0");
+    c.index = *n;
+  }
+  if (!rest.empty()) return Error("tap takes a kind and at most one index");
+  return Done(std::move(c));
+}
+
+Parsed ReadClick(ScriptCommand c, std::string_view rest) {
+  const std::string x = NextWord(rest), y = NextWord(rest);
+  const auto px = engine::ParseNumber<float>(x), py = engine::ParseNumber<float>(y);
+  if (!px || !py || !rest.empty()) return Error("click needs a point: click X Y");
+  if (!(*px >= 0.f && *px <= kScreenWidth && *py >= 0.f && *py <= kScreenHeight))
+    return Error("click: (" + x + ", " + y + ") lies outside the 1080 x 1920 game view");
+  c.point = {*px, *py};
+  return Done(std::move(c));
+}
+
+Parsed ReadWindow(ScriptCommand c, std::string_view rest) {
+  const std::string w = NextWord(rest), h = NextWord(rest);
+  const auto pw = engine::ParseNumber<int>(w), ph = engine::ParseNumber<int>(h);
+  if (!pw || !ph || !rest.empty()) return Error("window needs a size: window WIDTH HEIGHT");
+  if (*pw < 90 || *ph < 160 || *pw > 16384 || *ph > 16384)
+    return Error("window: " + w + " x " + h + " is not between 90 x 160 and 16384 x 16384");
+  c.number = *pw;
+  c.index = *ph;
+  return Done(std::move(c));
+}
+
+Parsed ReadFrames(ScriptCommand c, std::string_view rest) {
+  const auto n = engine::ParseNumber<int>(NextWord(rest));
+  if (!n || *n < 0 || !rest.empty()) return Error("frames needs one count from 0: frames N");
+  c.number = *n;
+  return Done(std::move(c));
+}
+
+Parsed ReadWait(ScriptCommand c, std::string_view rest) {
+  // Read as a double: 0.6 as a float is a hair over 36 frames and would round up to 37.
+  const auto s = engine::ParseNumber<double>(NextWord(rest));
+  if (!s || *s < 0.0 || !rest.empty()) return Error("wait needs a number of seconds from 0: wait SECONDS");
+  if (*s > kLongestWaitSeconds) return Error("wait: at most 86400 seconds at a time");
+  c.real = static_cast<float>(*s);
+  c.number = engine::FixedFramesFor(*s);
+  return Done(std::move(c));
+}
+
+Parsed ReadExpect(ScriptCommand c, std::string_view rest) {
+  const std::string path = NextWord(rest);
+  if (path.empty() || rest.empty()) return Error("expect needs a path and a value: expect PATH VALUE");
+  try {
+    (void)Json::json_pointer(path);
+  } catch (const Json::exception& e) {
+    return Error("expect: '" + path + "' is not a JSON pointer (" + e.what() + ")");
+  }
+  if (Depth(rest) > ScriptCommand::kMaxExpectDepth)
+    return Error("expect: the value nests deeper than " + std::to_string(ScriptCommand::kMaxExpectDepth) +
+                 " brackets");
+  try {
+    c.value = Json::parse(rest);
+  } catch (const Json::exception&) {
+    return Error("expect: '" + std::string(rest) + "' is not a JSON value (strings need double quotes)");
+  }
+  c.path = path;
+  return Done(std::move(c));
+}
+
+// The language, in the order --help lists it. Help lines after the first are continuations.
+const Row kCommands[] = {
+    {"set int", Kind::SetInt, "set int KEY VALUE",
+     "write a stored integer setting (before boot: what the game finds on disk)", ReadSet},
+    {"set float", Kind::SetFloat, "set float KEY VALUE", "write a stored float setting", ReadSet},
+    {"boot", Kind::Boot, "boot", "load the scene at list position 0 (creation and start steps)", NoArguments},
+    {"press", Kind::Press, "press NAME",
+     "click the active button bound to operation NAME (PlayButton, PauseGame,\n"
+     "ResumeGame, RestartGame, ReturnToMainMenu, NextLevel, PencilPowerup,\n"
+     "EraserPowerup, ClockPowerup, ShufflePowerup, ContinueButtonPay,\n"
+     "HowToPlayButton, IKnowButton, SoundOn, SoundOff, MusicOn, MusicOff, ...);\n"
+     "an error if no active button has it, or if something drawn over it\n"
+     "(a popup, a shade) would take a player's click",
+     ReadName},
+    {"tap", Kind::Tap, "tap KIND [N]",
+     "tap the N-th (from 0) object of kind KIND in the play area: first the\n"
+     "level's objects in list order (gm.inPlay, skipping any in the bar), then\n"
+     "the copies thrown back by the eraser or a continue, oldest first. The\n"
+     "tap reaches the object even if another hides it; a switched-off\n"
+     "collider takes no tap, as for a player. No such object is an error",
+     ReadTap},
+    {"click", Kind::Click, "click X Y",
+     "a pointer press and release at screen point X Y of the 1080 x 1920 game\n"
+     "view (top-left origin, y down); whatever is drawn there takes it. The\n"
+     "desktop sends it as a mouse click at the matching window point",
+     ReadClick},
+    {"key", Kind::Key, "key NAME",
+     "a key press: Escape clicks the pause button where it stands (a popup\n"
+     "over it takes the click). The desktop sends any SDL key name (F11\n"
+     "toggles fullscreen); trinket-sim knows only the game's keys",
+     ReadName},
+    {"window", Kind::Window, "window W H", "resize the desktop's window to W x H points (trinket-sim has none: an error)",
+     ReadWindow},
+    {"frames", Kind::Frames, "frames N", "run N frames", ReadFrames},
+    {"wait", Kind::Wait, "wait SECONDS", "run frames for that much real time, rounded up to whole frames", ReadWait},
+    {"native", Kind::Native, "native RESULT", "deliver a native SDK result (not available yet: an error)", ReadName},
+    {"dump", Kind::Dump, "dump", "print the state as one JSON line", NoArguments},
+    {"expect", Kind::Expect, "expect PATH VALUE",
+     "the state's value at JSON pointer PATH (e.g. /gm/tileBar) equals the\n"
+     "JSON VALUE; numbers, also inside arrays, match within 1e-4, all else\n"
+     "exactly; a path with no value fails; at most 64 brackets deep",
+     ReadExpect},
+};
+
+}  // namespace
+
+ScriptCommand::Parsed ScriptCommand::Parse(std::string_view line) {
+  std::string_view rest = Trim(StripComment(line));
+  if (rest.empty()) return {};
+  std::string word = NextWord(rest);
+  // Two-word commands ("set int") are one row each.
+  std::string_view afterSecond = rest;
+  const std::string pair = word + " " + NextWord(afterSecond);
+  for (const Row& row : kCommands) {
+    const bool twoWords = row.word == pair;
+    if (!twoWords && row.word != word) continue;
+    ScriptCommand c;
+    c.kind = row.kind;
+    Parsed parsed = row.read(std::move(c), twoWords ? afterSecond : rest);
+    if (!parsed.Ok() && parsed.error.rfind("this command", 0) == 0)
+      parsed.error = std::string(row.word) + parsed.error.substr(std::string_view("this command").size()) + ": " +
+                     row.usage;
+    return parsed;
+  }
+  if (word == "set") return Error("set needs a type, int or float: set int KEY VALUE");
+  return Error("unknown command '" + word + "'");
+}
+
+std::string ScriptCommand::Help() {
+  std::string help = "Script: one command a line; '#' starts a comment (not inside a \"string\"); blank lines are skipped.\n";
+  constexpr size_t kColumn = 25;
+  for (const Row& row : kCommands) {
+    std::string_view text = row.help;
+    std::string line = "  " + std::string(row.usage);
+    line.resize(std::max(kColumn, line.size() + 1), ' ');
+    for (bool first = true; !text.empty(); first = false) {
+      const size_t end = text.find('\n');
+      help += (first ? line : std::string(kColumn, ' ')) + std::string(text.substr(0, end)) + "\n";
+      text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    }
+  }
+  help +=
+      "press, tap, click and key push their input and run exactly one frame, which dispatches it, so\n"
+      "the next command sees the result. Frames are 1/60 s of real time. A script starts before\n"
+      "boot: set lines write what the game finds on disk.\n";
+  return help;
+}
+
+ParsedScript ParseScript(std::string_view text) {
+  ParsedScript script;
+  int number = 1;
+  for (size_t start = 0; start < text.size(); ++number) {
+    const size_t end = text.find('\n', start);
+    const std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    start = end == std::string_view::npos ? text.size() : end + 1;
+    ScriptCommand::Parsed parsed = ScriptCommand::Parse(line);
+    if (!parsed.Ok()) {
+      script.errorLine = number;
+      script.error = std::move(parsed.error);
+      script.lines.clear();
+      return script;
+    }
+    if (parsed.command) script.lines.push_back({number, std::move(*parsed.command)});
+  }
+  return script;
+}
+
+}  // namespace driver

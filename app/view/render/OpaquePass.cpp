@@ -1,0 +1,59 @@
+#include "app/view/render/OpaquePass.h"
+
+#include <algorithm>
+
+#include "app/view/render/InstanceBuffer.h"
+#include "app/view/render/RenderPrograms.h"
+#include "app/view/render/ResourceTable.h"
+
+namespace view {
+
+void OpaquePass::Draw(const CameraPass& pass, const PassViewport& vp, const PassPlan& plan, const ShadowPass& shadowMap,
+                      const ShadowPass::Result& shadow, const PassContext& context) const {
+  glBindFramebuffer(GL_FRAMEBUFFER, vp.fbo);
+  glViewport(vp.rect.x, vp.rect.y, vp.rect.width, vp.rect.height);
+  // A scissor keeps the clear off the bars; without bars, skip it (a scissored clear is slower).
+  if (vp.clipped) {
+    glScissor(vp.rect.x, vp.rect.y, vp.rect.width, vp.rect.height);
+    glEnable(GL_SCISSOR_TEST);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  glClearStencil(0);
+  if (pass.clear) {
+    glClearColor(pass.clearColour.r, pass.clearColour.g, pass.clearColour.b, pass.clearColour.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+
+  glDisable(GL_BLEND);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowMap.Texture());
+  glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+  const Lighting& light = pass.lighting;
+  ShaderProgram& lit = context.programs.Lit(plan.lit);
+  lit.Use();
+  lit.Set("uViewProjection", pass.projection * pass.view);
+  lit.Set("uShadowMatrix", shadow.shadowMatrix);
+  lit.Set("uShadowNormalOffset", shadow.texelWorld * 1.5f);
+  lit.Set("uKeyDirection", -glm::normalize(light.keyDirection));
+  lit.Set("uKeyColour", light.keyColour * light.keyIntensity);
+  lit.Set("uSky", light.ambientSky);
+  lit.Set("uGround", light.ambientGround);
+  lit.Set("uCameraPosition", glm::vec3(glm::inverse(pass.view)[3]));
+  lit.Set("uShadowStrength", std::clamp(light.shadowStrength, 0.0f, 1.0f));
+  lit.Set("uShadowFilter", std::max(light.shadowSoftness, 0.0f) / float(shadowMap.Size()));
+  for (const Batch& b : plan.opaque) context.instances.Draw(context.resources.MeshOf(b.mesh), b, false, context.stats);
+}
+
+}  // namespace view

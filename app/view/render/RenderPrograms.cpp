@@ -1,0 +1,26 @@
+#include "app/view/render/RenderPrograms.h"
+
+#include "app/view/render/PassContext.h"
+
+namespace view {
+
+bool RenderPrograms::Build(ShaderDialect dialect, engine::Log& log) {
+  lit = ShaderProgram(ShaderSource::Program("lit"), dialect, log);
+  litShadowed = ShaderProgram(ShaderSource::Program("lit_shadowed"), dialect, log);
+  depth = ShaderProgram(ShaderSource::Program("depth"), dialect, log);
+  outline = ShaderProgram(ShaderSource::Program("outline"), dialect, log);
+  particle = ShaderProgram(ShaderSource::Program("particle"), dialect, log);
+  ui = ShaderProgram(ShaderSource::Program("ui"), dialect, log);
+  if (!lit.Valid() || !litShadowed.Valid() || !depth.Valid() || !outline.Valid() || !particle.Valid() || !ui.Valid())
+    return false;
+  litShadowed.Use();
+  litShadowed.Set("uShadowMap", int(kShadowUnit));
+  particle.Use();
+  particle.Set("uTexture", int(kTextureUnit));
+  ui.Use();
+  ui.Set("uTexture", int(kTextureUnit));
+  glUseProgram(0);
+  return true;
+}
+
+}  // namespace view

@@ -1,0 +1,122 @@
+#include "app/view/render/ShadowPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/view/render/InstanceBuffer.h"
+#include "app/view/render/RenderPrograms.h"
+#include "app/view/render/ResourceTable.h"
+#include "engine/core/Log.h"
+
+namespace view {
+
+ShadowPass::~ShadowPass() {
+  glDeleteFramebuffers(1, &fbo_);
+  glDeleteTextures(1, &texture_);
+}
+
+bool ShadowPass::Init(int size, engine::Log& log) {
+  // A depth texture compared in hardware (bilinear PCF per tap).
+  size_ = std::clamp(size, 64, 4096);
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) log.Error("renderer: the shadow-map framebuffer is incomplete on this driver");
+  return ok;
+}
+
+ShadowPass::Result ShadowPass::Draw(const Lighting& light, const PassPlan& plan, const PassContext& context) {
+  Result result;
+  const glm::vec3 dir = glm::normalize(light.keyDirection);
+  const float r = std::max(light.shadowRadius, 0.01f);
+  const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 lightView = glm::lookAt(light.shadowCentre - dir * (2.0f * r), light.shadowCentre, up);
+  // Fit the map to the casters' bounding spheres as the light sees them (within the radius), so
+  // its texels are spent where shadows can fall.
+  glm::vec2 lo(r), hi(-r);
+  for (const Batch& b : plan.casters) {
+    const GpuMesh& mesh = context.resources.MeshOf(b.mesh);
+    for (uint32_t i = b.first; i < b.first + b.count; ++i) {
+      const glm::mat4 model = glm::make_mat4(plan.instances[i].model);
+      const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                    glm::length(glm::vec3(model[2]))});
+      const glm::vec3 centre = glm::vec3(lightView * (model * glm::vec4(mesh.centre, 1.0f)));
+      lo = glm::min(lo, glm::vec2(centre) - mesh.radius * scale);
+      hi = glm::max(hi, glm::vec2(centre) + mesh.radius * scale);
+    }
+  }
+  lo = glm::max(lo, glm::vec2(-r));
+  hi = glm::min(hi, glm::vec2(r));
+  if (hi.x <= lo.x || hi.y <= lo.y) {
+    lo = glm::vec2(-r);
+    hi = glm::vec2(r);
+  }
+  const glm::vec2 margin = (hi - lo) * 0.02f;
+  lo -= margin;
+  hi += margin;
+  result.texelWorld = std::max(hi.x - lo.x, hi.y - lo.y) / float(size_);
+  const glm::mat4 lightProjection = glm::ortho(lo.x, hi.x, lo.y, hi.y, 0.0f, 4.0f * r);
+  const glm::mat4 lightViewProjection = lightProjection * lightView;
+  const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+  result.shadowMatrix = bias * lightViewProjection;
+
+  // A pile at rest casts the same shadow frame after frame: skip the pass when nothing that
+  // shapes the map has changed since it was drawn.
+  uint64_t key = 1469598103934665603ull;
+  auto mix = [&key](const void* data, size_t bytes) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < bytes; ++i) key = (key ^ p[i]) * 1099511628211ull;
+  };
+  mix(glm::value_ptr(lightViewProjection), sizeof(glm::mat4));
+  mix(&size_, sizeof size_);
+  for (const Batch& b : plan.casters) {
+    mix(&b.mesh.id, sizeof b.mesh.id);
+    mix(&b.count, sizeof b.count);
+    mix(&plan.instances[b.first], sizeof(InstanceSlot) * b.count);
+  }
+  if (key == key_) {
+    ++context.stats.shadowMapReuses;
+    return result;
+  }
+  key_ = key;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, size_, size_);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Back faces only: half the rasterising, and the stored depth sits behind the lit surface.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  ShaderProgram& depth = context.programs.depth;
+  depth.Use();
+  depth.Set("uLightViewProjection", lightViewProjection);
+  for (const Batch& b : plan.casters) context.instances.Draw(context.resources.MeshOf(b.mesh), b, true, context.stats);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
+  return result;
+}
+
+}  // namespace view

@@ -1,0 +1,47 @@
+// The shadow map of a camera pass: fitted to the casters' bounds as the key light sees them,
+// drawn from their coarse shadow copies, and kept from the frame before when nothing that shapes
+// it has changed (a heap at rest). Owns the depth texture and its framebuffer.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+
+#include <glm/mat4x4.hpp>
+
+#include "app/view/render/PassContext.h"
+#include "app/view/render/PassPlan.h"
+
+namespace engine {
+class Log;
+}
+
+namespace view {
+
+class ShadowPass {
+ public:
+  struct Result {
+    glm::mat4 shadowMatrix{1.0f};  // world to shadow-map texture space and depth
+    float texelWorld = 0.0f;       // world size of one map texel
+  };
+
+  ShadowPass() = default;
+  ~ShadowPass();
+  ShadowPass(const ShadowPass&) = delete;
+  ShadowPass& operator=(const ShadowPass&) = delete;
+
+  // False, logged, when the driver cannot make the depth framebuffer.
+  bool Init(int size, engine::Log& log);
+  Result Draw(const Lighting& light, const PassPlan& plan, const PassContext& context);
+
+  GLuint Texture() const { return texture_; }
+  int Size() const { return size_; }
+
+ private:
+  GLuint fbo_ = 0;
+  GLuint texture_ = 0;
+  int size_ = 1024;
+  uint64_t key_ = 0;  // what the map holds now; a pass whose casters and light match reuses it
+};
+
+}  // namespace view

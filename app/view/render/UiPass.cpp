@@ -1,0 +1,126 @@
+#include "app/view/render/UiPass.h"
+
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/view/render/RenderPrograms.h"
+#include "app/view/render/ResourceTable.h"
+
+namespace view {
+
+UiPass::UiPass(engine::Log& log, const std::filesystem::path& fontPath, int fontFace) : atlas_(log) {
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = sizeof(UiVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, colour)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, local)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, params)));
+  glBindVertexArray(0);
+  glGenTextures(1, &glyphTexture_);
+  atlas_.Load(fontPath, fontFace);
+}
+
+UiPass::~UiPass() {
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteBuffers(1, &vbo_);
+  glDeleteTextures(1, &glyphTexture_);
+}
+
+void UiPass::DrawOverlays(const CameraPass& pass, const PassPlan& plan, const PassContext& context) {
+  if (plan.overlays.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  const glm::mat4 projection = glm::ortho(0.0f, 1.0f, 1.0f, 0.0f, -1.0f, 1.0f);
+  for (const uint32_t index : plan.overlays) {
+    const Overlay& o = pass.overlays[index];
+    overlayBatch_.Clear();
+    UiImage image;
+    image.rect = {0.0f, 0.0f, 1.0f, 1.0f};
+    image.colour = o.colour;
+    image.texture = o.texture;
+    UiTextureInfo info;
+    if (o.texture.Valid()) {
+      const GpuTexture& t = context.resources.TextureOf(o.texture);
+      info = {{t.width, t.height}, t.flipY};
+    }
+    overlayBatch_.AddImage(image, info);
+    SetBlend(o.blend);
+    DrawBatch(overlayBatch_, projection, context);
+  }
+  glEnable(GL_DEPTH_TEST);
+}
+
+void UiPass::UploadGlyphs() {
+  if (glyphRevision_ == atlas_.Revision()) return;
+  glBindTexture(GL_TEXTURE_2D, glyphTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (glyphTextureHeight_ != atlas_.Height()) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.Width(), atlas_.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas_.Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glyphTextureHeight_ = atlas_.Height();
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_.Width(), atlas_.Height(), GL_RED, GL_UNSIGNED_BYTE,
+                    atlas_.Pixels().data());
+  }
+  glyphRevision_ = atlas_.Revision();
+}
+
+void UiPass::DrawBatch(const UiBatch& batch, const glm::mat4& projection, const PassContext& context) {
+  if (batch.Vertices().empty()) return;
+  ShaderProgram& ui = context.programs.ui;
+  ui.Use();
+  ui.Set("uProjection", projection);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.Vertices().size() * sizeof(UiVertex)), batch.Vertices().data(),
+               GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+  for (const UiRun& run : batch.Runs()) {
+    if (run.count == 0) continue;
+    GLuint texture = 0;
+    if (run.glyphs) texture = glyphTexture_;
+    else if (run.texture.Valid()) texture = context.resources.TextureOf(run.texture).id;
+    else texture = context.resources.TextureOf(context.resources.Sprite(SpriteKind::White)).id;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
+    ++context.stats.drawCalls;
+    context.stats.uiQuads += int(run.count / 6);
+  }
+}
+
+void UiPass::DrawUi(const DrawList& list, const Letterbox& letterbox, GLuint canvasFbo, const PassContext& context) {
+  if (list.ui.empty()) return;
+  const PixelRect vp = letterbox.GlViewport();
+  if (vp.width <= 0 || vp.height <= 0) return;
+  uiBatch_.Build(list.ui, atlas_, letterbox.PixelsPerUnit(), [&context](TextureHandle t) {
+    const GpuTexture& tex = context.resources.TextureOf(t);
+    return UiTextureInfo{{tex.width, tex.height}, tex.flipY};
+  });
+  UploadGlyphs();
+  glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo);
+  glViewport(vp.x, vp.y, vp.width, vp.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vp.x, vp.y, vp.width, vp.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_STENCIL_TEST);
+  SetBlend(BlendMode::Alpha);
+  DrawBatch(uiBatch_, glm::ortho(0.0f, kCanvasWidth, kCanvasHeight, 0.0f, -1.0f, 1.0f), context);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace view

@@ -1,0 +1,46 @@
+// Canvas-space quads: the UI over every camera, in list order, and a camera pass's overlays (a
+// tint over its whole view). Owns the UI vertex buffer, the glyph atlas and its texture, which
+// it updates when the atlas has grown.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <filesystem>
+
+#include <glm/mat4x4.hpp>
+
+#include "app/view/Letterbox.h"
+#include "app/view/render/GlyphAtlas.h"
+#include "app/view/render/PassContext.h"
+#include "app/view/render/PassPlan.h"
+#include "app/view/render/UiBatch.h"
+
+namespace view {
+
+class UiPass {
+ public:
+  UiPass(engine::Log& log, const std::filesystem::path& fontPath, int fontFace);
+  ~UiPass();
+  UiPass(const UiPass&) = delete;
+  UiPass& operator=(const UiPass&) = delete;
+
+  void DrawOverlays(const CameraPass& pass, const PassPlan& plan, const PassContext& context);
+  // Into `canvasFbo`: the window's back buffer (0) or an offscreen picture.
+  void DrawUi(const DrawList& list, const Letterbox& letterbox, GLuint canvasFbo, const PassContext& context);
+
+  GlyphAtlas& Glyphs() { return atlas_; }
+
+ private:
+  void UploadGlyphs();
+  void DrawBatch(const UiBatch& batch, const glm::mat4& projection, const PassContext& context);
+
+  GLuint vao_ = 0, vbo_ = 0;
+  GLuint glyphTexture_ = 0;
+  int glyphTextureHeight_ = 0;
+  uint64_t glyphRevision_ = 0;
+  GlyphAtlas atlas_;
+  UiBatch uiBatch_, overlayBatch_;
+};
+
+}  // namespace view

@@ -26,12 +26,30 @@ std::vector<glm::vec3> HullPoints::Of(const std::vector<glm::vec3>& cloud) {
   }();
   std::vector<glm::vec3> out;
   if (cloud.empty()) return out;
+  // Parts share seams and split normals repeat positions: each point once, in a fixed order.
+  std::vector<glm::vec3> points(cloud);
+  auto less = [](const glm::vec3& a, const glm::vec3& b) {
+    return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+  };
+  std::sort(points.begin(), points.end(), less);
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  std::vector<float> xs, ys, zs;
+  for (const glm::vec3& p : points) {
+    xs.push_back(p.x);
+    ys.push_back(p.y);
+    zs.push_back(p.z);
+  }
   for (const glm::vec3& dir : directions) {
     std::size_t best = 0;
-    for (std::size_t i = 1; i < cloud.size(); ++i) {
-      if (glm::dot(cloud[i], dir) > glm::dot(cloud[best], dir)) best = i;
+    float bestDot = xs[0] * dir.x + ys[0] * dir.y + zs[0] * dir.z;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const float d = xs[i] * dir.x + ys[i] * dir.y + zs[i] * dir.z;
+      if (d > bestDot) {
+        bestDot = d;
+        best = i;
+      }
     }
-    if (std::find(out.begin(), out.end(), cloud[best]) == out.end()) out.push_back(cloud[best]);
+    if (std::find(out.begin(), out.end(), points[best]) == out.end()) out.push_back(points[best]);
   }
   return out;
 }

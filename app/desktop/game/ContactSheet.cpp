@@ -7,15 +7,18 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "app/desktop/render/PngWriter.h"
-#include "app/desktop/render/Renderer.h"
 #include "app/desktop/window/Window.h"
+#include "app/view/Letterbox.h"
+#include "app/view/render/PngWriter.h"
+#include "app/view/render/Renderer.h"
 #include "content/meshes/ItemMeshes.h"
 #include "content/meshes/LetterMeshes.h"
 #include "engine/core/Log.h"
 
 namespace desktop {
 namespace {
+
+using namespace view;
 
 // The play camera's line of sight (from its position to its target in the play scene).
 const glm::vec3 kViewDirection = glm::normalize(glm::vec3(0.f, -14.5f, 12.4f));
@@ -43,12 +46,14 @@ int RunContactSheet(const std::filesystem::path& file) {
                      "L" + std::to_string(i) + " " + std::string(1, content::LetterMeshes::CharAt(i))});
   }
 
+  // Only for its GL context: the sheet is drawn offscreen.
   WindowConfig config;
   config.title = "Trinket contact sheet";
-  config.width = 2160;
-  config.height = 3840;
+  config.width = 270;
+  config.height = 480;
   config.resizable = false;
   config.vsync = false;
+  config.hidden = true;
   auto window = Window::Create(config, log);
   if (!window) return 1;
   auto renderer = Renderer::Create(log);
@@ -96,10 +101,8 @@ int RunContactSheet(const std::filesystem::path& file) {
     label.bold = true;
     list.AddText(label);
   }
-  renderer->Render(list, window->GetLetterbox());
-  const Image shot = renderer->ReadPixels(window->DrawableSize());
-  window->Present();
-  if (!PngWriter::Write(file, shot, log)) return 1;
+  const Image shot = renderer->RenderToImage(list, {2160, 3840});
+  if (shot.Width() == 0 || !PngWriter::Write(file, shot, log)) return 1;
   std::printf("wrote %s: %zu templates (%d items, %d letters)\n", file.c_str(), cells.size(),
               content::ItemMeshes::kCount, content::LetterMeshes::kCount);
   return 0;

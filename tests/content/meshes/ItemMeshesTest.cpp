@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <future>
 #include <thread>
 #include <iostream>
@@ -337,23 +338,34 @@ bool OptimisedBuild() {
 #endif
 }
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 TEST(Meshes, AllLettersAndItemsBuildQuickly) {
   engine::Log log;
   log.SetStderr(false);
-  std::vector<double> letterTimes, oneThread, parallel;
+  // Processor time of this thread for the budget (other work on the machine does not count);
+  // wall time of the parallel build for the record.
+  std::vector<double> lettersCpu, itemsCpu, itemsWall, parallelWall;
   auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
   for (int run = 0; run < 10; ++run) {
-    const auto start = std::chrono::steady_clock::now();
+    const double c0 = ThreadCpuMs();
     const auto letters = LetterMeshes::Build(LetterMeshes::FindFont(), log);
-    const auto afterLetters = std::chrono::steady_clock::now();
+    const double c1 = ThreadCpuMs();
+    const auto w1 = std::chrono::steady_clock::now();
     std::vector<ItemMeshes::Built> items;
     for (int i = 0; i < ItemMeshes::kCount; ++i) items.push_back(ItemMeshes::BuildOne(i));
-    const auto afterItems = std::chrono::steady_clock::now();
+    const double c2 = ThreadCpuMs();
+    const auto w2 = std::chrono::steady_clock::now();
     const auto all = ItemMeshes::BuildAll();
-    const auto end = std::chrono::steady_clock::now();
-    letterTimes.push_back(ms(start, afterLetters));
-    oneThread.push_back(ms(afterLetters, afterItems));
-    parallel.push_back(ms(afterItems, end));
+    const auto w3 = std::chrono::steady_clock::now();
+    lettersCpu.push_back(c1 - c0);
+    itemsCpu.push_back(c2 - c1);
+    itemsWall.push_back(ms(w1, w2));
+    parallelWall.push_back(ms(w2, w3));
     ASSERT_EQ(letters.size(), 36u);
     ASSERT_EQ(all.size(), items.size());
   }
@@ -361,16 +373,15 @@ TEST(Meshes, AllLettersAndItemsBuildQuickly) {
     std::sort(v.begin(), v.end());
     return (v[4] + v[5]) / 2.0;
   };
-  const double lettersMs = median(letterTimes), oneThreadMs = median(oneThread), parallelMs = median(parallel);
-  std::printf("median of 10: 36 letters %.1f ms; 148 item meshes and colliders %.1f ms on one thread, %.1f ms as the "
-              "game builds them (BuildAll, up to four threads)\n",
-              lettersMs, oneThreadMs, parallelMs);
-  RecordProperty("letters_ms", std::to_string(lettersMs));
-  RecordProperty("items_one_thread_ms", std::to_string(oneThreadMs));
-  RecordProperty("items_parallel_ms", std::to_string(parallelMs));
-  // The scene builder asks for every mesh at start-up; 100 ms is the budget for all of them.
+  std::printf("median of 10: 36 letters %.1f ms; 148 item meshes and colliders %.1f ms processor time on one thread "
+              "(%.1f ms wall), %.1f ms wall as the game builds them (BuildAll, up to four threads)\n",
+              median(lettersCpu), median(itemsCpu), median(itemsWall), median(parallelWall));
+  RecordProperty("letters_ms", std::to_string(median(lettersCpu)));
+  RecordProperty("items_one_thread_ms", std::to_string(median(itemsCpu)));
+  RecordProperty("items_parallel_ms", std::to_string(median(parallelWall)));
+  // The scene builder asks for every mesh at start-up; 100 ms of work is the budget for all of them.
   if (OptimisedBuild()) {
-    EXPECT_LT(lettersMs + parallelMs, 100.0);
+    EXPECT_LT(median(lettersCpu) + median(itemsCpu), 100.0);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "content/scenes/SharedScenery.h"
 
+#include "content/scenes/Decorations.h"
+#include "content/scenes/NativeControls.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioSource.h"
@@ -33,10 +35,12 @@ void Backdrop(engine::Scene& s, SceneObject& overlay) {
   kit::AddImage(shade, "panel", Colours::kShade);
 }
 
+// `under` adds what draws on the panel beneath its title and content.
 SceneObject& Panel(engine::Scene& s, SceneObject& parent, glm::vec2 at, glm::vec2 size, const char* title,
-                   glm::vec4 colour = Colours::kPanel) {
+                   glm::vec4 colour = Colours::kPanel, const std::function<void(SceneObject&)>& under = {}) {
   SceneObject& panel = kit::Element(s, parent, "Panel", at, size);
   kit::AddImage(panel, "panel", colour);
+  if (under) under(panel);
   SceneObject& heading = kit::Element(s, panel, "Title", {0.f, size.y / 2.f - 90.f}, {size.x - 60.f, 110.f});
   kit::AddText(heading, title, 84.f, Colours::kInk);
   return panel;
@@ -143,7 +147,8 @@ Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<Me
   // 2: victory.
   SceneObject& victory = Overlay(s, container, "Victory", "victory");
   Backdrop(s, victory);
-  SceneObject& winPanel = Panel(s, victory, {0.f, 0.f}, {860.f, 1040.f}, "Level complete!");
+  SceneObject& winPanel = Panel(s, victory, {0.f, 0.f}, {860.f, 1040.f}, "Level complete!", Colours::kPanel,
+                                [&s](SceneObject& panel) { AddVictoryBackdrop(s, panel, {860.f, 1040.f}, {0.f, 60.f}); });
   SceneObject& finalPoints = kit::Element(s, winPanel, "FinalPoints", {0.f, 230.f}, {600.f, 140.f});
   out.finalLevelPoint = engine::RefOf(kit::AddText(finalPoints, "0", 120.f, Colours::kAccent));
   SceneObject& coin = kit::Element(s, winPanel, "Coin", {-90.f, 60.f}, {90.f, 90.f});
@@ -156,6 +161,7 @@ Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<Me
                   "RestartGame", Call(menu, &MenuManager::RestartGame));
   kit::MakeButton(s, winPanel, "Home", {140.f, -300.f}, {240.f, 110.f}, "panel", Colours::kAccent, "Home",
                   "ReturnToMainMenu", Call(menu, &MenuManager::ReturnToMainMenu));
+  AddGlint(s, winPanel, {860.f, 1040.f}, 0.35f);
 
   // 3: lose popup, with its countdown and ring on the popup itself.
   SceneObject& lose = Overlay(s, container, "LosePopup", "lose");
@@ -169,13 +175,14 @@ Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<Me
   ringImage.fillOrigin = 2;
   SceneObject& seconds = kit::Element(s, losePanel, "Seconds", {0.f, 180.f}, {200.f, 120.f});
   engine::Text& secondsText = kit::AddText(seconds, "15", 96.f, Colours::kInk);
-  kit::MakeButton(s, losePanel, "ContinuePay", {0.f, -90.f}, {560.f, 130.f}, "panel", Colours::kGood,
+  out.videoButton = AddVideoContinueButton(s, losePanel, {0.f, -60.f}, menu);
+  kit::MakeButton(s, losePanel, "ContinuePay", {0.f, -200.f}, {560.f, 120.f}, "panel", Colours::kGood,
                   "Continue  100", "ContinueButtonPay", Call(menu, &MenuManager::ContinueButtonPay));
-  SceneObject& tips = kit::Element(s, losePanel, "Tips", {0.f, -200.f}, {700.f, 80.f});
+  SceneObject& tips = kit::Element(s, losePanel, "Tips", {0.f, -300.f}, {700.f, 70.f});
   engine::Text& tipsText = kit::AddText(tips, "Not enough gold", 48.f, glm::vec4(0.85f, 0.2f, 0.2f, 1.f));
   tipsText.SetEnabled(false);
   out.tips = engine::RefOf(tipsText);
-  kit::MakeButton(s, losePanel, "Home", {0.f, -330.f}, {440.f, 120.f}, "panel", Colours::kAccent, "Give up",
+  kit::MakeButton(s, losePanel, "Home", {0.f, -410.f}, {440.f, 110.f}, "panel", Colours::kAccent, "Give up",
                   "ReturnToMainMenu", Call(menu, &MenuManager::ReturnToMainMenu));
   GameOverTimer& countdown = lose.AddComponent<GameOverTimer>();
   countdown.ringTime = 15.f;

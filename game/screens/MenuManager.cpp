@@ -57,6 +57,7 @@ void MenuManager::OnStart() {
   if (totalPointText) totalPointText->SetText(engine::Format("{0:0}", settings.GetInt("TotalPoint", 0)));
   if (totalGoldText) totalGoldText->SetText(engine::Format("{0:0}", settings.GetInt("TotalGold", 0)));
   AttachToLevel();
+  ShowVideoAvailability();
 }
 
 // --- the screen states: the only code that changes them ------------------------------------
@@ -98,15 +99,17 @@ bool MenuManager::Enter(Screen screen) {
   SetActive(menu, true);
   SetActive(PanelOf(screen), true);
   SetScreenShown(screen, true);
+  // The victory screen and the lose popup are drawn over the how-to pages, which would stay open
+  // under them with their buttons out of reach.
   switch (screen) {
     case Screen::Pause: pending_ = StartRoutine(DelayPause()); break;
-    case Screen::Victory: GetEngine().GetTime().SetTimeScale(0.f); break;
-    case Screen::Lose:
+    case Screen::Victory:
+      GetEngine().GetTime().SetTimeScale(0.f);
+      CloseHowToPlay();
+      break;
+    case Screen::Lose: CloseHowToPlay(); break;
     case Screen::None: break;
   }
-  // The victory screen and the lose popup are drawn over the how-to pages and would leave
-  // them open with their buttons out of reach.
-  if (screen != Screen::Pause) CloseHowToPlay();
   return true;
 }
 

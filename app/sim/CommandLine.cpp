@@ -99,7 +99,8 @@ std::string CommandLine::Help() {
       "  --seed N        the random seed (default 1)\n"
       "  --data-dir DIR  where settings.json and trinket.log live; without it a fresh temporary\n"
       "                  folder is used and removed at exit, so runs start from defaults and never\n"
-      "                  touch a player's progress\n"
+      "                  touch a player's progress. These folders live under\n"
+      "                  $TMPDIR/trinket-sim-<user id>; each start removes those of killed runs\n"
       "  --from L        stores \"SavedLevel\" = L before boot\n"
       "  --log           also copies the game's log to standard error\n"
       "\n";

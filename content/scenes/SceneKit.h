@@ -24,7 +24,7 @@ namespace content::kit {
 struct Colours {
   static constexpr glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};
   static constexpr glm::vec4 kInk{0.16f, 0.13f, 0.27f, 1.f};
-  static constexpr glm::vec4 kPanel{0.99f, 0.96f, 0.90f, 0.97f};
+  static constexpr glm::vec4 kPanel{0.99f, 0.96f, 0.90f, 1.f};  // opaque: nothing shows through a popup
   static constexpr glm::vec4 kShade{0.05f, 0.03f, 0.12f, 0.55f};
   static constexpr glm::vec4 kAccent{1.f, 0.62f, 0.18f, 1.f};
   static constexpr glm::vec4 kGood{0.30f, 0.78f, 0.42f, 1.f};

@@ -1,5 +1,6 @@
 #include "content/scenes/SharedScenery.h"
 
+#include "content/scenes/NativeControls.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioSource.h"
@@ -132,8 +133,7 @@ Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<Me
   for (int p = 0; p < 3; ++p) {
     SceneObject& page = kit::FullScreen(s, help, "Page");
     if (p == 0) Backdrop(s, page);
-    const glm::vec4 opaque(glm::vec3(Colours::kPanel), 1.f);
-    SceneObject& panel = Panel(s, page, {0.f, 0.f}, {820.f, 760.f}, pages[p][0], opaque);
+    SceneObject& panel = Panel(s, page, {0.f, 0.f}, {820.f, 760.f}, pages[p][0]);
     SceneObject& body = kit::Element(s, panel, "Body", {0.f, 20.f}, {740.f, 300.f});
     kit::AddText(body, pages[p][1], 46.f, Colours::kInk);
     kit::MakeButton(s, panel, "IKnow", {0.f, -270.f}, {440.f, 120.f}, "panel", Colours::kGood,
@@ -170,13 +170,14 @@ Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<Me
   ringImage.fillOrigin = 2;
   SceneObject& seconds = kit::Element(s, losePanel, "Seconds", {0.f, 180.f}, {200.f, 120.f});
   engine::Text& secondsText = kit::AddText(seconds, "15", 96.f, Colours::kInk);
-  kit::MakeButton(s, losePanel, "ContinuePay", {0.f, -90.f}, {560.f, 130.f}, "panel", Colours::kGood,
+  out.videoButton = AddVideoContinueButton(s, losePanel, {0.f, -60.f}, menu);
+  kit::MakeButton(s, losePanel, "ContinuePay", {0.f, -200.f}, {560.f, 120.f}, "panel", Colours::kGood,
                   "Continue  100", "ContinueButtonPay", Call(menu, &MenuManager::ContinueButtonPay));
-  SceneObject& tips = kit::Element(s, losePanel, "Tips", {0.f, -200.f}, {700.f, 80.f});
+  SceneObject& tips = kit::Element(s, losePanel, "Tips", {0.f, -300.f}, {700.f, 70.f});
   engine::Text& tipsText = kit::AddText(tips, "Not enough gold", 48.f, glm::vec4(0.85f, 0.2f, 0.2f, 1.f));
   tipsText.SetEnabled(false);
   out.tips = engine::RefOf(tipsText);
-  kit::MakeButton(s, losePanel, "Home", {0.f, -330.f}, {440.f, 120.f}, "panel", Colours::kAccent, "Give up",
+  kit::MakeButton(s, losePanel, "Home", {0.f, -410.f}, {440.f, 110.f}, "panel", Colours::kAccent, "Give up",
                   "ReturnToMainMenu", Call(menu, &MenuManager::ReturnToMainMenu));
   GameOverTimer& countdown = lose.AddComponent<GameOverTimer>();
   countdown.ringTime = 15.f;

@@ -27,14 +27,19 @@ void MenuManager::GameOverScreen(bool status) {
     return;
   }
   // A pause pressed in the loss delay, or the how-to screen opened then, ends with the popup.
-  if (Enter(Screen::Lose)) overlay::PlaySound(SoundClip::LosePopup);
+  if (Enter(Screen::Lose)) {
+    ++losePopupShown_;
+    overlay::PlaySound(SoundClip::LosePopup);
+  }
 }
 
-// Once the popup's countdown has run out the way home is already under way: a continue then
-// would take the gold and still leave the level.
+// Only from the popup while it is up: a continue or the way home already chosen has closed it.
+// Once the popup's countdown has run out the way home is under way too: a continue then would
+// take the gold and still leave the level.
 bool MenuManager::ContinueAllowed() const {
   const GameOverTimer* countdown = CountdownOn(losePopup);
-  return screen_ == Screen::Lose && exit_ == Exit::None && !(countdown && countdown->RanOut());
+  // A granted video continue is the player's choice too: the gold button then takes nothing.
+  return screen_ == Screen::Lose && !(countdown && countdown->RanOut()) && videoGranted_ != losePopupShown_;
 }
 
 void MenuManager::ContinueButtonPay() {

@@ -25,9 +25,17 @@ bool WholeNumber(const std::string& text, T& out) {
   return v.has_value();
 }
 
-void PrintHelp() {
-  std::string help =
-      "usage: trinket [options]\n"
+// The command the player typed: scripts/play.sh says so, else the program's own path.
+std::string CommandName(const char* argv0) {
+  const char* given = std::getenv("TRINKET_COMMAND_NAME");
+  return given && *given ? given : (argv0 && *argv0 ? argv0 : "trinket");
+}
+
+void PrintHelp(const std::string& command) {
+  std::string help = "usage: " + command + " [options]\n";
+  if (command.find("play.sh") != std::string::npos)
+    help += "  (play.sh first installs any missing packages and builds the game, then starts it)\n";
+  help +=
       "  --help               this text\n"
       "  --data-dir DIR       where settings.json and trinket.log live (default: $XDG_DATA_HOME/trinket,\n"
       "                       else ~/.local/share/trinket)\n"
@@ -56,7 +64,7 @@ void PrintHelp() {
       "\n"
       "example:\n"
       "  printf 'boot\\nframes 30\\npress PlayButton\\nwait 2\\ntap 4\\n' > /tmp/events.txt\n"
-      "  trinket --frames 240 --events /tmp/events.txt --screenshot /tmp/play.png\n";
+      "  " + command + " --data-dir /tmp/trinket-shot --frames 240 --events /tmp/events.txt --screenshot /tmp/play.png\n";
   std::fputs(help.c_str(), stdout);
 }
 }  // namespace
@@ -77,7 +85,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      PrintHelp();
+      PrintHelp(CommandName(argv[0]));
       return 0;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;

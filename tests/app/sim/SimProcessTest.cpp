@@ -59,6 +59,12 @@ class SimProcess {
     close(err_);
   }
 
+  // Ends the process as a crash would, leaving whatever it had on disk.
+  void Kill() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    exited_ = true;
+  }
   void Send(const std::string& text) { ASSERT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
   void CloseInput() {
     if (in_ >= 0) close(in_);
@@ -323,7 +329,9 @@ TEST(SimProcess, LeavesNoTraceWithoutADataFolder) {
   p.Send("set int TotalGold 150\nboot\npress PlayButton\nexpect /gm/levelNo 4\nexpect /menu/goldCoin 150\n");
   const auto r = p.Finish();
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_TRUE(fs::is_empty(tmp)) << "the run's temporary folder was left behind";
+  const fs::path parent = tmp / ("trinket-sim-" + std::to_string(getuid()));
+  EXPECT_TRUE(fs::is_directory(parent)) << "runs keep their folders under one parent";
+  EXPECT_TRUE(fs::is_empty(parent)) << "the run's temporary folder was left behind";
 
   // With a data folder the settings stay, and the next run starts from them.
   const fs::path data = FreshFolder("data");
@@ -333,4 +341,57 @@ TEST(SimProcess, LeavesNoTraceWithoutADataFolder) {
   EXPECT_EQ(again.code, 0) << again.err;
   fs::remove_all(tmp);
   fs::remove_all(data);
+}
+
+// A killed run cannot remove its folder; the next start does, and leaves a live run's alone.
+TEST(SimProcess, AStartTidiesTheFoldersOfKilledRunsOnly) {
+  const fs::path tmp = FreshFolder("tidy");
+  const fs::path parent = tmp / ("trinket-sim-" + std::to_string(getuid()));
+  const std::vector<std::string> env{"TMPDIR=" + tmp.string()};
+  auto runFolders = [&] {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(parent)) found.push_back(e.path());
+    return found;
+  };
+  auto started = [](SimProcess& p) {
+    p.Send("set int TotalGold 1\ndump\n");
+    return !p.ReadLine().empty();
+  };
+  SimProcess killed({"--script", "-"}, env);
+  ASSERT_TRUE(started(killed));
+  killed.Kill();
+  SimProcess alive({"--script", "-"}, env);
+  ASSERT_TRUE(started(alive));
+  const std::vector<fs::path> before = runFolders();
+  ASSERT_EQ(before.size(), 2u);
+  // Both look old enough to tidy: only the lock tells the dead from the living.
+  for (const fs::path& folder : before) fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+  EXPECT_EQ(RunScript("dump\n", {}).code, 0);  // a run elsewhere leaves this parent alone
+  SimProcess next({"--script", "-"}, env);
+  ASSERT_TRUE(started(next));
+  const std::vector<fs::path> during = runFolders();
+  EXPECT_EQ(during.size(), 2u) << "the killed run's folder is gone, the live one and the new one stay";
+  int kept = 0;
+  for (const fs::path& folder : before) kept += fs::exists(folder);
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(next.Finish().code, 0);
+  EXPECT_EQ(alive.Finish().code, 0);
+  EXPECT_TRUE(fs::is_empty(parent));
+  fs::remove_all(tmp);
+}
+
+// The sim's own output never stops it: text that is not UTF-8 is printed with replacement
+// characters, and an expect value too deep to handle is a script error that says so.
+TEST(SimProcess, BadTextAndDeepValuesAreReportedNotFatal) {
+  const auto key = RunScript("set int \xff 1\ndump\nexpect /settings/\xff 1\n");
+  EXPECT_EQ(key.code, 0) << key.err;  // expect reads the state itself, where the key is as stored
+  const nlohmann::json state = nlohmann::json::parse(key.out, nullptr, false);
+  ASSERT_FALSE(state.is_discarded()) << key.out;
+  EXPECT_EQ(state["settings"]["\xef\xbf\xbd"], 1);
+
+  const auto deep = RunScript("expect /gm " + std::string(50000, '[') + std::string(50000, ']') + "\n");
+  EXPECT_EQ(deep.code, 2);
+  EXPECT_NE(deep.err.find("<stdin>:1: script error: expect: the value nests deeper than 64 brackets"), std::string::npos)
+      << deep.err.substr(0, 300);
 }

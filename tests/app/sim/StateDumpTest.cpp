@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/sim/SimSession.h"
+#include "content/scenes/GameScenes.h"
 #include "engine/runtime/Engine.h"
 #include "game/core/GameManager.h"
 #include "game/core/ItemId.h"
@@ -120,4 +122,26 @@ TEST(SimState, TapCountsTheLevelsObjectsThenThrownBackCopiesOldestFirst) {
   ASSERT_EQ(session.Tap(first, 0), "");
   EXPECT_EQ(session.State()["gm"]["tileBar"], Json::array({first, first, first}));
   EXPECT_NE(session.Tap(first, 0), "");
+}
+
+// Each stored key costs the dump the same: four times the keys take about four times as long
+// (an ordered object searched per key made it sixteen, 1.2 s at 40,000 keys).
+TEST(SimState, ADumpIsLinearInTheNumberOfStoredKeys) {
+  auto fastest = [](int keys) {
+    engine::EngineOptions options;  // no data folder: the settings stay in memory
+    options.logToStderr = false;
+    engine::Engine engine(content::GameScenes(), options);
+    for (int i = 0; i < keys; ++i) engine.GetSettings().SetInt("Key" + std::to_string(i), i);
+    driver::PlayerDriver driver(engine);
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+      const auto start = std::chrono::steady_clock::now();
+      const Json state = driver.State();
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      EXPECT_EQ(state["settings"].size(), static_cast<size_t>(keys));
+    }
+    return best;
+  };
+  const double small = fastest(10000), large = fastest(40000);
+  EXPECT_LT(large / small, 8.0) << "10,000 keys: " << small << " s, 40,000 keys: " << large << " s";
 }

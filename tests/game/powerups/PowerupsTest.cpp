@@ -184,4 +184,23 @@ TEST(Powerups, NoChargeIsSpentOnAWonLevel) {
   EXPECT_EQ(game.Settings().GetInt("ClockAmount", 5), 5);
 }
 
+// A tap in the eraser's moment before the bar list clears used to count the hidden objects towards
+// a full bar (a loss), or drop the tapped object from every list (a level that cannot be won).
+TEST(Powerups, ATapWhileTheEraserClearsTheBarIsRefusedAndTakenOnceItHasCleared) {
+  GameHarness game;
+  game.StartLevel(kLevel);
+  GameManager& gm = game.Gm();
+  const std::vector<int> kinds = game.KindsInPlay();
+  for (int i = 0; i < 6; ++i) game.TapKind(kinds[static_cast<size_t>(i / 2)]);
+  game.Press("EraserPowerup");
+  const size_t inPlay = gm.itemsInCurrentLevel.size();
+  game.TapKind(kinds[3]);
+  EXPECT_FALSE(gm.gameOver);
+  EXPECT_EQ(gm.itemsInCurrentLevel.size(), inPlay) << "the tap is refused, not swallowed";
+  game.Seconds(0.2);
+  EXPECT_TRUE(gm.tileBar.empty());
+  game.TapKind(kinds[3]);
+  EXPECT_EQ(game.BarKinds(), std::vector<int>{kinds[3]});
+}
+
 }  // namespace

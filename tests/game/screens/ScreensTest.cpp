@@ -150,47 +150,48 @@ TEST(Screens, AResumeInThePausesFirstSecondDoesNotLeaveTheWorldStopped) {
   EXPECT_LT(game.Gm().timer->timeRemaining, before) << "the level goes on";
 }
 
-// A pause pressed in the moment before the victory screen or the lose popup: whatever comes up
-// meanwhile stays up, and the screens after it leave the game playable.
-TEST(Screens, APauseJustBeforeTheVictoryScreenOrTheLosePopupLeavesNoDeadEnd) {
-  {
-    GameHarness game;
-    game.StartLevel(0);
-    for (int kind : game.KindsInPlay())
-      for (int i = 0; i < 3; ++i) game.TapKind(kind);
-    game.Seconds(0.5);  // the last merge is done; the victory screen comes 1 s later
-    ASSERT_FALSE(game.Menu().IsWinning());
-    game.Press("PauseGame");
-    game.Seconds(0.3);
-    game.Press("ResumeGame");
-    game.Seconds(2.0);
-    EXPECT_TRUE(game.Menu().IsWinning());
-    EXPECT_TRUE(game.Menu().menu->ActiveSelf()) << "the resume's closing step leaves the victory screen up";
-    EXPECT_TRUE(game.Menu().VictoryScreen()->ActiveSelf());
-    EXPECT_FALSE(game.Menu().PausePanel()->ActiveSelf()) << "the pause panel has gone";
-    EXPECT_EQ(game.Engine().GetTime().TimeScale(), 0.f);
-    game.Press("NextLevel");
-    game.Seconds(1.0);
-    EXPECT_EQ(GameManager::levelNo, 1);
-    EXPECT_EQ(game.Settings().GetInt("SavedLevel", -1), 1);
-  }
-  {
-    GameHarness game;
-    game.Settings().SetInt("TotalGold", 100);
-    game.StartLevel(6);
-    FillBarWithoutATriple(game);
-    game.Seconds(1.5);
-    game.Press("PauseGame");  // the popup opens over the pause panel half a second later
-    game.Seconds(1.5);
-    game.Press("ContinueButtonPay");
-    game.Seconds(1.0);
-    EXPECT_FALSE(game.Gm().gameOver);
-    EXPECT_FALSE(MenuManager::gameIsPause) << "the continue goes back to play";
-    EXPECT_EQ(game.Engine().GetTime().TimeScale(), 1.f);
-    game.Seconds(1.0);
-    game.TapKind(game.KindsInPlay().front());
-    EXPECT_EQ(game.Gm().tileBar.size(), 1u) << "taps are taken again";
-  }
+// A pause and resume in the second before the victory screen: the resume's closing step must
+// not hide the victory screen that came up meanwhile, or the won level is left with no way on.
+TEST(Screens, AResumeJustBeforeTheVictoryScreenLeavesItUp) {
+  GameHarness game;
+  game.StartLevel(0);
+  for (int kind : game.KindsInPlay())
+    for (int i = 0; i < 3; ++i) game.TapKind(kind);
+  game.Seconds(0.5);  // the last merge is done; the victory screen comes 1 s later
+  ASSERT_FALSE(game.Menu().IsWinning());
+  game.Press("PauseGame");
+  game.Seconds(0.3);
+  game.Press("ResumeGame");
+  game.Seconds(2.0);
+  EXPECT_TRUE(game.Menu().IsWinning());
+  EXPECT_TRUE(game.Menu().menu->ActiveSelf()) << "the resume's closing step leaves the victory screen up";
+  EXPECT_TRUE(game.Menu().VictoryScreen()->ActiveSelf());
+  EXPECT_FALSE(game.Menu().PausePanel()->ActiveSelf()) << "the pause panel has gone";
+  EXPECT_EQ(game.Engine().GetTime().TimeScale(), 0.f);
+  game.Press("NextLevel");
+  game.Seconds(1.0);
+  EXPECT_EQ(GameManager::levelNo, 1);
+  EXPECT_EQ(game.Settings().GetInt("SavedLevel", -1), 1);
+}
+
+// The lose popup opening over a pause pressed in the loss delay: a continue goes back to play,
+// with taps taken again.
+TEST(Screens, AContinueFromAPopupThatOpenedOverAPauseGoesBackToPlay) {
+  GameHarness game;
+  game.Settings().SetInt("TotalGold", 100);
+  game.StartLevel(6);
+  FillBarWithoutATriple(game);
+  game.Seconds(1.5);
+  game.Press("PauseGame");  // the popup opens over the pause panel half a second later
+  game.Seconds(1.5);
+  game.Press("ContinueButtonPay");
+  game.Seconds(1.0);
+  EXPECT_FALSE(game.Gm().gameOver);
+  EXPECT_FALSE(MenuManager::gameIsPause) << "the continue goes back to play";
+  EXPECT_EQ(game.Engine().GetTime().TimeScale(), 1.f);
+  game.Seconds(1.0);
+  game.TapKind(game.KindsInPlay().front());
+  EXPECT_EQ(game.Gm().tileBar.size(), 1u) << "taps are taken again";
 }
 
 // Two choices on the lose popup within one closing animation: the first one wins.
@@ -228,76 +229,66 @@ TEST(Screens, TheFirstChoiceOnTheLosePopupWinsAndAContinueStopsItsCountdown) {
   }
 }
 
-// Presses that overlap a closing step or a timed hand-off, each of which used to leave the
-// player stuck.
-TEST(Screens, OverlappingPressesLeaveThePlayerAWayOn) {
-  {
-    SCOPED_TRACE("a tap in the eraser's moment before the bar clears");
-    GameHarness game;
-    game.StartLevel(9);
-    GameManager& gm = game.Gm();
-    const std::vector<int> kinds = game.KindsInPlay();
-    for (int i = 0; i < 6; ++i) game.TapKind(kinds[static_cast<size_t>(i / 2)]);
-    game.Press("EraserPowerup");
-    const size_t inPlay = gm.itemsInCurrentLevel.size();
-    game.TapKind(kinds[3]);
-    EXPECT_FALSE(gm.gameOver);
-    EXPECT_EQ(gm.itemsInCurrentLevel.size(), inPlay) << "the tap is refused, not swallowed";
-    game.Seconds(0.2);
-    EXPECT_TRUE(gm.tileBar.empty());
-    game.TapKind(kinds[3]);
-    EXPECT_EQ(game.BarKinds(), std::vector<int>{kinds[3]});
-  }
-  {
-    SCOPED_TRACE("a pause in the loss delay's last moment, then a continue");
-    GameHarness game;
-    game.Settings().SetInt("TotalGold", 150);
-    game.StartLevel(6);
-    FillBarWithoutATriple(game);
-    game.Seconds(1.8);
-    game.Press("PauseGame");
-    game.Seconds(0.3);
-    game.Press("ContinueButtonPay");
-    game.Seconds(3.0);
-    EXPECT_EQ(game.Engine().GetTime().TimeScale(), 1.f) << "no stop left pending from the pause";
-    EXPECT_FALSE(MenuManager::gameIsPause);
-  }
-  {
-    SCOPED_TRACE("resume pressed twice, then a pause");
-    GameHarness game;
-    game.StartLevel(1);
-    game.Press("PauseGame");
-    game.Seconds(1.2);
-    game.Press("ResumeGame");
-    game.Frames(6);
-    game.Press("ResumeGame");
-    game.Frames(36);
-    game.Press("PauseGame");
-    game.Seconds(2.0);
-    EXPECT_TRUE(game.Menu().menu->ActiveSelf());
-    EXPECT_TRUE(game.Menu().PausePanel()->ActiveSelf()) << "the pause panel is up";
-  }
-  {
-    SCOPED_TRACE("how-to-play opened in the loss delay, and its last page pressed twice");
-    GameHarness game;
-    game.Settings().SetInt("TotalGold", 150);
-    game.StartLevel(6);
-    FillBarWithoutATriple(game);
-    game.Seconds(0.5);
-    game.Press("HowToPlayButton");
-    game.Seconds(2.0);
-    EXPECT_FALSE(game.Menu().HowToPlayPanel()->ActiveSelf()) << "the popup closes it";
-    game.Press("ContinueButtonPay");
-    game.Seconds(2.0);
-    game.Press("HowToPlayButton");
-    for (int i = 0; i < 3; ++i) game.Press("IKnowButton");
-    game.Frames(5);
-    game.Press("IKnowButton");
-    game.Frames(36);
-    game.Press("HowToPlayButton");
-    game.Seconds(1.0);
-    EXPECT_TRUE(game.Menu().HowToPlayPanel()->ActiveSelf()) << "reopened, and no stale close hides it";
-  }
+// A pause in the loss delay's last moment leaves its stop pending; once the popup has come
+// and a continue has gone back to play, that stop must not freeze the world with no panel up.
+TEST(Screens, APauseInTheLossDelaysLastMomentLeavesNoStopPendingAfterAContinue) {
+  GameHarness game;
+  game.Settings().SetInt("TotalGold", 150);
+  game.StartLevel(6);
+  FillBarWithoutATriple(game);
+  game.Seconds(1.8);
+  game.Press("PauseGame");
+  game.Seconds(0.3);
+  game.Press("ContinueButtonPay");
+  game.Seconds(3.0);
+  EXPECT_EQ(game.Engine().GetTime().TimeScale(), 1.f) << "no stop left pending from the pause";
+  EXPECT_FALSE(MenuManager::gameIsPause);
+}
+
+// A second Resume while the panel closes used to start a second close, which hid a pause opened
+// right after the first close.
+TEST(Screens, ASecondResumeWhileThePanelClosesCannotHideTheNextPause) {
+  GameHarness game;
+  game.StartLevel(1);
+  game.Press("PauseGame");
+  game.Seconds(1.2);
+  game.Press("ResumeGame");
+  game.Frames(6);
+  game.Press("ResumeGame");
+  game.Frames(36);
+  game.Press("PauseGame");
+  game.Seconds(2.0);
+  EXPECT_TRUE(game.Menu().menu->ActiveSelf());
+  EXPECT_TRUE(game.Menu().PausePanel()->ActiveSelf()) << "the pause panel is up";
+}
+
+// The how-to screen opened in the loss delay would stay open under the popup, its buttons out of
+// reach.
+TEST(Screens, ThePopupClosesTheHowToScreenOpenedInTheLossDelay) {
+  GameHarness game;
+  game.StartLevel(6);
+  FillBarWithoutATriple(game);
+  game.Seconds(0.5);
+  game.Press("HowToPlayButton");
+  game.Seconds(2.0);
+  EXPECT_TRUE(game.Menu().LosePopup()->ActiveSelf());
+  EXPECT_FALSE(game.Menu().HowToPlayPanel()->ActiveSelf()) << "the popup closes it";
+  EXPECT_EQ(game.Menu().HowToPlayIndex(), 1);
+}
+
+// A second press on the last how-to page used to leave a stale close behind, which hid the screen
+// when it was opened again.
+TEST(Screens, ASecondPressOnTheLastHowToPageLeavesNoStaleClose) {
+  GameHarness game;
+  game.StartLevel(6);
+  game.Press("HowToPlayButton");
+  for (int i = 0; i < 3; ++i) game.Press("IKnowButton");
+  game.Frames(5);
+  game.Press("IKnowButton");
+  game.Frames(36);
+  game.Press("HowToPlayButton");
+  game.Seconds(1.0);
+  EXPECT_TRUE(game.Menu().HowToPlayPanel()->ActiveSelf()) << "reopened, and no stale close hides it";
 }
 
 TEST(Screens, NoContinueOnceThePopupsCountdownHasRunOut) {

@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "app/view/SpriteNames.h"
+#include "content/looks/LookTable.h"
 #include "engine/core/Animator.h"
 #include "engine/runtime/Engine.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRaycaster.h"
 #include "engine/ui/UIRect.h"
@@ -21,8 +23,6 @@
 namespace view {
 namespace {
 
-constexpr const char* kOverlayParameters[] = {"pause", "help", "victory", "lose"};
-
 Rect ToDrawRect(const engine::Rect& r) {
   return Rect{r.min.x, kCanvasHeight - r.max.y, r.max.x - r.min.x, r.max.y - r.min.y};
 }
@@ -32,12 +32,8 @@ Rect ScaledAbout(const Rect& r, glm::vec2 centre, float scale) {
               r.height * scale};
 }
 
-float Smooth(float t) {
-  t = std::clamp(t, 0.f, 1.f);
-  return t * t * (3.f - 2.f * t);
-}
-
-// How far an overlay screen has opened (1) or closed (0), from its animator's parameter.
+// How an element is drawn now, from its own and its parents' animator parameters (the curves
+// are content's: see LookTable).
 struct Look {
   float alpha = 1.f;
   float scale = 1.f;
@@ -46,27 +42,28 @@ struct Look {
 };
 
 Look LookOf(const engine::SceneObject& object, double realNow) {
+  const content::LookTable& looks = content::Looks();
   Look look;
   for (const engine::SceneObject* o = &object; o; o = o->Parent()) {
     const auto* anim = o->GetComponent<engine::Animator>();
     if (!anim || !anim->Enabled()) continue;
-    for (const char* name : kOverlayParameters) {
+    for (const content::OverlayLook& overlay : looks.overlays) {
       bool known = false;
-      for (const auto& p : anim->Parameters()) known |= p.name == name;
+      for (const auto& p : anim->Parameters()) known |= p.name == overlay.parameter;
       if (!known) continue;
-      const float since = static_cast<float>(anim->SecondsSinceChange(name));
-      const float open = anim->GetBool(name) ? Smooth(since / 0.25f) : 1.f - Smooth(since / 0.45f);
+      const float since = static_cast<float>(anim->SecondsSinceChange(overlay.parameter));
+      const float open = overlay.Openness(anim->GetBool(overlay.parameter), since);
       look.alpha *= open;
       if (const auto* rect = o->GetComponent<engine::UIRect>()) {
         const Rect r = ToDrawRect(rect->CanvasRect());
         look.centre = glm::vec2(r.x + r.width / 2.f, r.y + r.height / 2.f);
-        look.scale *= 0.9f + 0.1f * open;
+        look.scale *= overlay.Scale(open);
       }
     }
-    if (anim->GetBool("jumping")) look.lift += 22.f * std::abs(std::sin(static_cast<float>(realNow) * 7.f));
-    if (anim->GetBool("hit")) {
-      const float since = static_cast<float>(anim->SecondsSinceChange("hit"));
-      look.scale *= 1.f + 0.3f * std::max(0.f, 1.f - since / 0.2f);
+    if (anim->GetBool(looks.jump.parameter)) look.lift += looks.jump.Lift(realNow);
+    if (anim->GetBool(looks.hit.parameter)) {
+      const float since = static_cast<float>(anim->SecondsSinceChange(looks.hit.parameter));
+      look.scale *= looks.hit.Scale(since);
       if (const auto* rect = o->GetComponent<engine::UIRect>()) {
         const Rect r = ToDrawRect(rect->CanvasRect());
         look.centre = glm::vec2(r.x + r.width / 2.f, r.y + r.height / 2.f);
@@ -104,6 +101,37 @@ FillMode FillOf(const engine::Image& image) {
   if (image.type != engine::ImageType::Filled) return FillMode::None;
   if (image.fillMethod == engine::FillMethod::Radial360) return FillMode::Radial360;
   return image.fillOrigin == 1 ? FillMode::HorizontalRight : FillMode::HorizontalLeft;
+}
+
+// A turned element (light rays) is drawn at its corners; an upright one needs only its rect.
+std::optional<std::array<glm::vec2, 4>> TurnedCorners(const engine::UIRect& rect, const Look& look) {
+  const auto canvas = rect.CanvasCorners();  // bottom-left, bottom-right, top-right, top-left; y up
+  const glm::vec2 edge = canvas[1] - canvas[0];
+  if (std::abs(edge.y) <= 1e-4f * std::max(1.f, std::abs(edge.x))) return std::nullopt;
+  std::array<glm::vec2, 4> drawn;
+  const int order[4] = {3, 2, 1, 0};  // top-left, top-right, bottom-right, bottom-left
+  for (int i = 0; i < 4; ++i) {
+    glm::vec2 p(canvas[order[i]].x, kCanvasHeight - canvas[order[i]].y);
+    if (look.scale != 1.f) p = look.centre + (p - look.centre) * look.scale;
+    p.y -= look.lift;
+    drawn[i] = p;
+  }
+  return drawn;
+}
+
+// The rect of the nearest mask above the element, as it is drawn now; none when unmasked.
+std::optional<Rect> MaskClip(const engine::SceneObject& object, double realNow) {
+  for (const engine::SceneObject* o = object.Parent(); o; o = o->Parent()) {
+    if (!o->GetComponent<engine::RectMask>()) continue;
+    const auto* rect = o->GetComponent<engine::UIRect>();
+    if (!rect) return std::nullopt;
+    const Look look = LookOf(*o, realNow);
+    Rect r = ToDrawRect(rect->CanvasRect());
+    if (look.scale != 1.f) r = ScaledAbout(r, look.centre, look.scale);
+    r.y -= look.lift;
+    return r;
+  }
+  return std::nullopt;
 }
 
 // A button held under the pointer darkens, so a press is felt before it is released.
@@ -160,17 +188,19 @@ TextureHandle SceneDrawer::SpriteFor(const std::string& name) {
 void SceneDrawer::Build(engine::Engine& engine, DrawList& list) {
   list.cameras.clear();
   list.ui.clear();
-  list.barColour = glm::vec4(0.12f, 0.09f, 0.2f, 1.f);
+  list.barColour = content::Looks().barColour;
   if (!engine.HasScene()) return;
   if (&engine.CurrentScene() != lastScene_) {
     lastScene_ = &engine.CurrentScene();
     ReleaseFreedMeshes();
   }
-  AddWorld(engine, list);
-  AddUi(engine, list);
+  // One draw order a frame, for the pictures it shows and for the UI itself.
+  const std::vector<engine::Graphic*> ui = engine::UIRaycaster::DrawOrder(engine.CurrentScene());
+  AddWorld(engine, ui, list);
+  AddUi(engine, ui, list);
 }
 
-void SceneDrawer::AddWorld(engine::Engine& engine, DrawList& list) {
+void SceneDrawer::AddWorld(engine::Engine& engine, const std::vector<engine::Graphic*>& ui, DrawList& list) {
   engine::Scene& scene = engine.CurrentScene();
   std::vector<const engine::Camera*> cameras;
   std::vector<const engine::MeshRenderer*> meshes;
@@ -182,6 +212,15 @@ void SceneDrawer::AddWorld(engine::Engine& engine, DrawList& list) {
     else if (auto* mesh = dynamic_cast<const engine::MeshRenderer*>(c)) meshes.push_back(mesh);
     else if (auto* emitter = dynamic_cast<const engine::ParticleEmitter*>(c)) emitters.push_back(emitter);
   }
+  // A picture that nothing on screen shows is not drawn (the victory screen's particles while it
+  // is closed).
+  std::erase_if(cameras, [&ui](const engine::Camera* c) {
+    if (!c->targetTexture) return false;
+    return std::none_of(ui.begin(), ui.end(), [c](const engine::Graphic* g) {
+      const auto* raw = dynamic_cast<const engine::RawImage*>(g);
+      return raw && raw->texture == c->targetTexture;
+    });
+  });
   // Cameras that draw into textures go first, so the window's camera can show their pictures.
   std::stable_partition(cameras.begin(), cameras.end(), [](const engine::Camera* c) { return c->targetTexture != nullptr; });
 
@@ -219,19 +258,21 @@ void SceneDrawer::AddWorld(engine::Engine& engine, DrawList& list) {
         pass.particles.push_back(particle);
       }
     }
-    // The frost overlay follows the camera animator's "frost" parameter, fading both ways.
+    // The frost overlay follows the camera animator's parameter; one never changed shows nothing.
     if (const auto* anim = camera->Object().GetComponent<engine::Animator>()) {
-      const float since = static_cast<float>(anim->SecondsSinceChange("frost"));
-      const float strength = anim->GetBool("frost") ? Smooth(since / 0.4f) : 1.f - Smooth(since / 0.4f);
+      const content::FrostLook& frost = content::Looks().frost;
+      const float since = static_cast<float>(anim->SecondsSinceChange(frost.parameter));
+      const float strength = frost.Strength(anim->GetBool(frost.parameter), since);
       if (strength > 0.f && since < 1e8f)
-        pass.overlays.push_back(Overlay{glm::vec4(0.85f, 0.95f, 1.f, 0.85f * strength), renderer_.Sprite(SpriteKind::Frost)});
+        pass.overlays.push_back(
+            Overlay{glm::vec4(glm::vec3(frost.colour), frost.colour.a * strength), renderer_.Sprite(SpriteKind::Frost)});
     }
   }
 }
 
-void SceneDrawer::AddUi(engine::Engine& engine, DrawList& list) {
+void SceneDrawer::AddUi(engine::Engine& engine, const std::vector<engine::Graphic*>& ui, DrawList& list) {
   const double realNow = engine.GetTime().Now(engine::Clock::Real);
-  for (const engine::Graphic* graphic : engine::UIRaycaster::DrawOrder(engine.CurrentScene())) {
+  for (const engine::Graphic* graphic : ui) {
     const engine::SceneObject& object = graphic->Object();
     const auto* rect = object.GetComponent<engine::UIRect>();
     if (!rect) continue;
@@ -247,6 +288,8 @@ void SceneDrawer::AddUi(engine::Engine& engine, DrawList& list) {
     if (const auto* image = dynamic_cast<const engine::Image*>(graphic)) {
       UiImage item;
       item.rect = r;
+      item.corners = TurnedCorners(*rect, look);
+      item.clip = MaskClip(object, realNow);
       item.colour = colour;
       item.texture = SpriteFor(image->sprite);
       item.fill = FillOf(*image);
@@ -270,6 +313,7 @@ void SceneDrawer::AddUi(engine::Engine& engine, DrawList& list) {
       if (!raw->texture) continue;
       UiImage item;
       item.rect = r;
+      item.clip = MaskClip(object, realNow);
       item.colour = colour;
       item.texture = renderer_.TargetTexture(TargetFor(raw->texture));
       list.AddImage(item);

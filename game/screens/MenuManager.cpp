@@ -60,6 +60,7 @@ void MenuManager::OnStart() {
   if (totalPointText) totalPointText->SetText(engine::Format("{0:0}", settings.GetInt("TotalPoint", 0)));
   if (totalGoldText) totalGoldText->SetText(engine::Format("{0:0}", settings.GetInt("TotalGold", 0)));
   AttachToLevel();
+  ShowVideoAvailability();
 }
 
 // --- the screen states: the only code that changes them ------------------------------------

@@ -9,9 +9,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "engine/core/Animator.h"
 #include "engine/core/Component.h"
+#include "game/bridge/AdState.h"
 #include "game/screens/ScreenState.h"
 
 namespace engine {
@@ -39,6 +41,8 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   engine::Ref<engine::Text> totalGoldText;
   engine::Ref<engine::Text> WintotalGoldText;
   engine::Ref<engine::Text> tipsText;
+  // The popup's continue-by-video button; shown unavailable where there is no native SDK.
+  engine::ObjectRef videoButton;
 
   // The buttons' operations.
   void PauseGame();
@@ -54,6 +58,7 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   void NextLevel();
 
   void GameOverScreen(bool status);
+  void ContinueButtonAds();
   void ContinueButtonPay();
   void tipsTextenabled();
 
@@ -113,6 +118,9 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   engine::Routine DelayVictoryAnim();
   engine::Routine ContinueDelayAnim();
   engine::Routine DelayCollider(engine::ObjectRef newlySpawnObject);
+  engine::Routine ShowVideoCbk(std::function<void()> action);
+  void OnVideoResult(unsigned popup, VEXA::AdState state);
+  void ShowVideoAvailability();
 
   int howToPlayIndex = 1;
   engine::Ref<engine::Animator> pauseAnim;
@@ -127,5 +135,7 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   engine::RoutineId pending_ = 0;         // the screen's or the exit's timed step
   engine::RoutineId howToPlayClose_ = 0;  // the how-to layer's own closing step
   engine::RoutineId victoryDue_ = 0;      // the victory screen comes when this step ends
+  unsigned losePopupShown_ = 0;           // counts the openings of the lose popup
+  unsigned videoGranted_ = 0;             // the opening whose video continue was granted
   int appStateListener_ = 0;
 };

@@ -23,7 +23,8 @@ class GameHarness {
  public:
   // Settings are written before boot, as the game would find them on disk.
   // With `dataDir` the settings live in a file there, as in a real run.
-  explicit GameHarness(uint64_t seed = 12345, std::optional<std::filesystem::path> dataDir = std::nullopt);
+  explicit GameHarness(uint64_t seed = 12345, std::optional<std::filesystem::path> dataDir = std::nullopt,
+                       engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop);
   ~GameHarness();
 
   engine::Engine& Engine() { return engine_.Engine(); }

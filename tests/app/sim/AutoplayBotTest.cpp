@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
 
 #include "app/sim/AutoplayBot.h"
 #include "app/driver/PlayArea.h"
@@ -102,4 +105,47 @@ TEST(AutoplayBot, FinishesAPairAndNeverFillsTheBarWithoutATriple) {
   move = bot.Choose(f.Engine(), f.Game());
   EXPECT_EQ(move.kind, sim::AutoplayBot::Move::Kind::Tap);
   EXPECT_TRUE(move.objectKind == 15 || move.objectKind == 7 || move.objectKind == 80) << move.objectKind;
+}
+
+TEST(AutoplayBot, SeesAnObjectHalfOutsideTheViewAndTapsItsShowingPart) {
+  BotFixture f;
+  std::vector<Sighting> seen = sim::AutoplayBot::Visible(f.Engine(), f.Game());
+  ASSERT_FALSE(seen.empty());
+  // The most visible object, then the camera slid sideways until that object's centre lies just
+  // past the left edge of the screen.
+  const Sighting best = *std::max_element(seen.begin(), seen.end(), [](const Sighting& a, const Sighting& b) {
+    return a.shownSamples * b.samples < b.shownSamples * a.samples;
+  });
+  engine::Camera* camera = engine::Camera::Main(f.Engine().CurrentScene());
+  const glm::vec3 viewport = camera->WorldToViewport(best.object->Position());
+  const float halfHeight = viewport.z * std::tan(glm::radians(camera->fieldOfView) / 2.f);
+  const float worldWidth = 2.f * halfHeight * camera->Aspect();
+  const glm::vec3 right = camera->Object().Rotation() * glm::vec3(1.f, 0.f, 0.f);
+  camera->Object().SetPosition(camera->Object().Position() + right * (viewport.x + 0.01f) * worldWidth);
+  const glm::vec2 centre = ScreenPointOf(f.Engine(), *best.object);
+  ASSERT_LT(centre.x, 0.f) << "the centre is off screen";
+
+  seen = sim::AutoplayBot::Visible(f.Engine(), f.Game());
+  const auto found = std::find_if(seen.begin(), seen.end(), [&](const Sighting& s) { return s.object == best.object; });
+  ASSERT_NE(found, seen.end()) << "half an object in view is an object in view";
+  EXPECT_LT(found->shownSamples, found->samples);
+  EXPECT_GE(found->screen.x, 0.f);
+  // A player's tap where the bot saw it collects it.
+  engine::SceneObject* object = found->object;
+  f.Engine().GetInput().PushTap(found->screen);
+  f.Session().RunFrames(1);
+  EXPECT_TRUE(f.InBar(object));
+}
+
+TEST(AutoplayBot, AMistakeTakesAKindTheBarHoldsNoPairOf) {
+  BotFixture f(1, 3);
+  for (int kind : {4, 4}) ASSERT_EQ(f.Session().Tap(kind, 0), "");
+  sim::AutoplayBot careful(false, 0.0, 1), careless(false, 1.0, 1);
+  EXPECT_EQ(careful.Choose(f.Engine(), f.Game()).objectKind, 4);
+  const sim::AutoplayBot::Move slip = careless.Choose(f.Engine(), f.Game());
+  EXPECT_EQ(slip.kind, sim::AutoplayBot::Move::Kind::Tap);
+  EXPECT_NE(slip.objectKind, 4);
+  // The same seed slips the same way.
+  sim::AutoplayBot again(false, 1.0, 1);
+  EXPECT_EQ(again.Choose(f.Engine(), f.Game()).screen, slip.screen);
 }

@@ -60,6 +60,13 @@ std::string PlayerDriver::Press(const std::string& operation) {
   return "the button bound to '" + operation + "' is covered by '" + cover + "'";
 }
 
+bool PlayerDriver::Reaches(const std::string& operation) const {
+  if (!Booted()) return false;
+  for (const engine::Ref<engine::Button>& button : engine::Button::FindBound(engine_.CurrentScene(), operation))
+    if (!CoverOf(button->Object())) return true;
+  return false;
+}
+
 const engine::SceneObject* PlayerDriver::CoverOf(const engine::SceneObject& element) const {
   const auto* rect = element.GetComponent<engine::UIRect>();
   if (!rect) return nullptr;

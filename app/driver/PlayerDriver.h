@@ -44,6 +44,8 @@ class PlayerDriver {
   std::string Boot();
   // A click on the active button bound to `operation`, if a pointer at its centre reaches it.
   std::string Press(const std::string& operation);
+  // Whether Press(operation) would be taken now, without pressing.
+  bool Reaches(const std::string& operation) const;
   // A tap on the `index`-th object of `kind` in the play area (PlayArea's order). It reaches
   // the object even if another hides it; a switched-off collider takes no tap.
   std::string Tap(int kind, int index);

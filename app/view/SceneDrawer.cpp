@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/view/SpriteNames.h"
+#include "content/looks/LookTable.h"
 #include "engine/core/Animator.h"
 #include "engine/runtime/Engine.h"
 #include "engine/mesh/Mesh.h"
@@ -21,8 +22,6 @@
 namespace view {
 namespace {
 
-constexpr const char* kOverlayParameters[] = {"pause", "help", "victory", "lose"};
-
 Rect ToDrawRect(const engine::Rect& r) {
   return Rect{r.min.x, kCanvasHeight - r.max.y, r.max.x - r.min.x, r.max.y - r.min.y};
 }
@@ -32,12 +31,8 @@ Rect ScaledAbout(const Rect& r, glm::vec2 centre, float scale) {
               r.height * scale};
 }
 
-float Smooth(float t) {
-  t = std::clamp(t, 0.f, 1.f);
-  return t * t * (3.f - 2.f * t);
-}
-
-// How far an overlay screen has opened (1) or closed (0), from its animator's parameter.
+// How an element is drawn now, from its own and its parents' animator parameters (the curves
+// are content's: see LookTable).
 struct Look {
   float alpha = 1.f;
   float scale = 1.f;
@@ -46,27 +41,28 @@ struct Look {
 };
 
 Look LookOf(const engine::SceneObject& object, double realNow) {
+  const content::LookTable& looks = content::Looks();
   Look look;
   for (const engine::SceneObject* o = &object; o; o = o->Parent()) {
     const auto* anim = o->GetComponent<engine::Animator>();
     if (!anim || !anim->Enabled()) continue;
-    for (const char* name : kOverlayParameters) {
+    for (const content::OverlayLook& overlay : looks.overlays) {
       bool known = false;
-      for (const auto& p : anim->Parameters()) known |= p.name == name;
+      for (const auto& p : anim->Parameters()) known |= p.name == overlay.parameter;
       if (!known) continue;
-      const float since = static_cast<float>(anim->SecondsSinceChange(name));
-      const float open = anim->GetBool(name) ? Smooth(since / 0.25f) : 1.f - Smooth(since / 0.45f);
+      const float since = static_cast<float>(anim->SecondsSinceChange(overlay.parameter));
+      const float open = overlay.Openness(anim->GetBool(overlay.parameter), since);
       look.alpha *= open;
       if (const auto* rect = o->GetComponent<engine::UIRect>()) {
         const Rect r = ToDrawRect(rect->CanvasRect());
         look.centre = glm::vec2(r.x + r.width / 2.f, r.y + r.height / 2.f);
-        look.scale *= 0.9f + 0.1f * open;
+        look.scale *= overlay.Scale(open);
       }
     }
-    if (anim->GetBool("jumping")) look.lift += 22.f * std::abs(std::sin(static_cast<float>(realNow) * 7.f));
-    if (anim->GetBool("hit")) {
-      const float since = static_cast<float>(anim->SecondsSinceChange("hit"));
-      look.scale *= 1.f + 0.3f * std::max(0.f, 1.f - since / 0.2f);
+    if (anim->GetBool(looks.jump.parameter)) look.lift += looks.jump.Lift(realNow);
+    if (anim->GetBool(looks.hit.parameter)) {
+      const float since = static_cast<float>(anim->SecondsSinceChange(looks.hit.parameter));
+      look.scale *= looks.hit.Scale(since);
       if (const auto* rect = o->GetComponent<engine::UIRect>()) {
         const Rect r = ToDrawRect(rect->CanvasRect());
         look.centre = glm::vec2(r.x + r.width / 2.f, r.y + r.height / 2.f);
@@ -160,7 +156,7 @@ TextureHandle SceneDrawer::SpriteFor(const std::string& name) {
 void SceneDrawer::Build(engine::Engine& engine, DrawList& list) {
   list.cameras.clear();
   list.ui.clear();
-  list.barColour = glm::vec4(0.12f, 0.09f, 0.2f, 1.f);
+  list.barColour = content::Looks().barColour;
   if (!engine.HasScene()) return;
   if (&engine.CurrentScene() != lastScene_) {
     lastScene_ = &engine.CurrentScene();
@@ -219,12 +215,14 @@ void SceneDrawer::AddWorld(engine::Engine& engine, DrawList& list) {
         pass.particles.push_back(particle);
       }
     }
-    // The frost overlay follows the camera animator's "frost" parameter, fading both ways.
+    // The frost overlay follows the camera animator's parameter; one never changed shows nothing.
     if (const auto* anim = camera->Object().GetComponent<engine::Animator>()) {
-      const float since = static_cast<float>(anim->SecondsSinceChange("frost"));
-      const float strength = anim->GetBool("frost") ? Smooth(since / 0.4f) : 1.f - Smooth(since / 0.4f);
+      const content::FrostLook& frost = content::Looks().frost;
+      const float since = static_cast<float>(anim->SecondsSinceChange(frost.parameter));
+      const float strength = frost.Strength(anim->GetBool(frost.parameter), since);
       if (strength > 0.f && since < 1e8f)
-        pass.overlays.push_back(Overlay{glm::vec4(0.85f, 0.95f, 1.f, 0.85f * strength), renderer_.Sprite(SpriteKind::Frost)});
+        pass.overlays.push_back(
+            Overlay{glm::vec4(glm::vec3(frost.colour), frost.colour.a * strength), renderer_.Sprite(SpriteKind::Frost)});
     }
   }
 }

@@ -1,6 +1,7 @@
 // The main menu: the title, the stored totals, the play button and the two switches.
 #include "content/scenes/AdsScenery.h"
 #include "content/scenes/GameScenes.h"
+#include "content/scenes/NativeControls.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SharedScenery.h"
 #include "engine/core/Animator.h"
@@ -61,6 +62,8 @@ void BuildMainMenuScene(engine::Scene& s) {
   SceneObject& music = ChannelSwitch(s, ui, "MusicSwitch", "Music", {140.f, -520.f}, "panel", "panel", "MusicOn",
                                      [menuRef] { if (menuRef) menuRef->MusicOn(); }, "MusicOff",
                                      [menuRef] { if (menuRef) menuRef->MusicOff(); });
+
+  AddSdkControls(s, ui);
 
   // The main menu's overlay container holds a single panel, which it never opens.
   SceneObject& container = kit::FullScreen(s, ui, "Menu");

@@ -333,6 +333,7 @@ void BuildPlayScene(engine::Scene& s) {
   menu.musicButton = overlays.musicButton;
   menu.WintotalGoldText = overlays.winGold;
   menu.tipsText = overlays.tips;
+  menu.videoButton = overlays.videoButton;
   (void)sound;
 }
 

@@ -1,5 +1,6 @@
 #include "content/scenes/SharedScenery.h"
 
+#include "content/scenes/NativeControls.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioSource.h"
@@ -169,13 +170,14 @@ Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<Me
   ringImage.fillOrigin = 2;
   SceneObject& seconds = kit::Element(s, losePanel, "Seconds", {0.f, 180.f}, {200.f, 120.f});
   engine::Text& secondsText = kit::AddText(seconds, "15", 96.f, Colours::kInk);
-  kit::MakeButton(s, losePanel, "ContinuePay", {0.f, -90.f}, {560.f, 130.f}, "panel", Colours::kGood,
+  out.videoButton = AddVideoContinueButton(s, losePanel, {0.f, -60.f}, menu);
+  kit::MakeButton(s, losePanel, "ContinuePay", {0.f, -200.f}, {560.f, 120.f}, "panel", Colours::kGood,
                   "Continue  100", "ContinueButtonPay", Call(menu, &MenuManager::ContinueButtonPay));
-  SceneObject& tips = kit::Element(s, losePanel, "Tips", {0.f, -200.f}, {700.f, 80.f});
+  SceneObject& tips = kit::Element(s, losePanel, "Tips", {0.f, -300.f}, {700.f, 70.f});
   engine::Text& tipsText = kit::AddText(tips, "Not enough gold", 48.f, glm::vec4(0.85f, 0.2f, 0.2f, 1.f));
   tipsText.SetEnabled(false);
   out.tips = engine::RefOf(tipsText);
-  kit::MakeButton(s, losePanel, "Home", {0.f, -330.f}, {440.f, 120.f}, "panel", Colours::kAccent, "Give up",
+  kit::MakeButton(s, losePanel, "Home", {0.f, -410.f}, {440.f, 110.f}, "panel", Colours::kAccent, "Give up",
                   "ReturnToMainMenu", Call(menu, &MenuManager::ReturnToMainMenu));
   GameOverTimer& countdown = lose.AddComponent<GameOverTimer>();
   countdown.ringTime = 15.f;

@@ -28,6 +28,7 @@ struct Overlays {
   engine::Ref<engine::Text> finalLevelPoint;
   engine::Ref<engine::Text> winGold;
   engine::Ref<engine::Text> tips;
+  engine::ObjectRef videoButton;  // on the lose popup
 };
 Overlays BuildPlayOverlays(engine::Scene& scene, engine::SceneObject& canvas, engine::Ref<MenuManager> menu);
 

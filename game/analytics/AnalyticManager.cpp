@@ -1,8 +1,7 @@
 #include "game/analytics/AnalyticManager.h"
 
-#include <climits>
-
 #include "engine/runtime/Engine.h"
+#include "game/settings/StoredKeys.h"
 
 void AnalyticManager::OnStart() {
   engine::Log* log = &GetEngine().GetLog();
@@ -23,7 +22,7 @@ void AnalyticManager::OnStart() {
 void AnalyticManager::LogEventStartGame(engine::Engine& engine) {
   const int n = engine.GetSettings().GetInt("joingame", 0);
   engine.Analytics().LogEvent("start_level", engine::EventParameter{"total_join", n});
-  engine.GetSettings().SetInt("joingame", n < INT_MAX ? n + 1 : n);
+  engine.GetSettings().SetInt("joingame", game::StoredKeys::Add("joingame", n, 1));
 }
 
 void AnalyticManager::LogEventStartLevel(engine::Engine& engine, int level) {

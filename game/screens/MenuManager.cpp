@@ -57,6 +57,7 @@ void MenuManager::OnStart() {
   if (totalPointText) totalPointText->SetText(engine::Format("{0:0}", settings.GetInt("TotalPoint", 0)));
   if (totalGoldText) totalGoldText->SetText(engine::Format("{0:0}", settings.GetInt("TotalGold", 0)));
   AttachToLevel();
+  ShowVideoAvailability();
 }
 
 // --- the screen states: the only code that changes them ------------------------------------
@@ -98,15 +99,17 @@ bool MenuManager::Enter(Screen screen) {
   SetActive(menu, true);
   SetActive(PanelOf(screen), true);
   SetScreenShown(screen, true);
+  // The victory screen and the lose popup are drawn over the how-to pages, which would stay open
+  // under them with their buttons out of reach.
   switch (screen) {
     case Screen::Pause: pending_ = StartRoutine(DelayPause()); break;
-    case Screen::Victory: GetEngine().GetTime().SetTimeScale(0.f); break;
-    case Screen::Lose:
+    case Screen::Victory:
+      GetEngine().GetTime().SetTimeScale(0.f);
+      CloseHowToPlay();
+      break;
+    case Screen::Lose: CloseHowToPlay(); break;
     case Screen::None: break;
   }
-  // The victory screen and the lose popup are drawn over the how-to pages and would leave
-  // them open with their buttons out of reach.
-  if (screen != Screen::Pause) CloseHowToPlay();
   return true;
 }
 
@@ -148,6 +151,23 @@ void MenuManager::BackToPlay() {
 void MenuManager::PauseGame() {
   if (screen_ != Screen::None) return;
   Enter(Screen::Pause);
+}
+
+// Coming back changes nothing: the pause stays until the player resumes.
+void MenuManager::OnEnable() {
+  appStateListener_ = GetEngine().AppStates().Subscribe([this](engine::AppState state) {
+    if (state == engine::AppState::Background) PauseForBackground();
+  });
+}
+
+void MenuManager::OnDisable() {
+  GetEngine().AppStates().Unsubscribe(appStateListener_);
+  appStateListener_ = 0;
+}
+
+void MenuManager::PauseForBackground() {
+  if (!GameManager::instance || howTo_ != HowTo::Closed) return;
+  PauseGame();
 }
 
 engine::Routine MenuManager::DelayPause() {

@@ -3,14 +3,17 @@
 // pause flag and the player's gold while a scene is loaded. Each scene has its own.
 //
 // What is up is one `Screen`, the how-to pages one `HowTo` layer over it, and a closing step
-// under way one `Exit`. Only Enter and Leave change the screen or the exit; they own the time
-// scale, `gameIsPause` and the one pending timed step, so no button may set those itself.
+// under way one `Exit`. Enter and Leave, and the timed steps they start, are all that change the
+// screen or the exit; they own the time scale, `gameIsPause` and the one pending timed step, so
+// no button's operation may set those itself.
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "engine/core/Animator.h"
 #include "engine/core/Component.h"
+#include "game/bridge/AdState.h"
 #include "game/screens/ScreenState.h"
 
 namespace engine {
@@ -38,6 +41,8 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   engine::Ref<engine::Text> totalGoldText;
   engine::Ref<engine::Text> WintotalGoldText;
   engine::Ref<engine::Text> tipsText;
+  // The popup's continue-by-video button; shown unavailable where there is no native SDK.
+  engine::ObjectRef videoButton;
 
   // The buttons' operations.
   void PauseGame();
@@ -53,6 +58,7 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   void NextLevel();
 
   void GameOverScreen(bool status);
+  void ContinueButtonAds();
   void ContinueButtonPay();
   void tipsTextenabled();
 
@@ -76,9 +82,14 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
 
   static void ResetStatics();
 
+  // The window was left during a level: pause as the button would, unless something else is up.
+  void PauseForBackground();
+
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   // The overlay container's children, in the order the scene lays them out.
@@ -106,6 +117,9 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   engine::Routine DelayVictoryAnim();
   engine::Routine ContinueDelayAnim();
   engine::Routine DelayCollider(engine::ObjectRef newlySpawnObject);
+  engine::Routine ShowVideoCbk(std::function<void()> action);
+  void OnVideoResult(unsigned popup, VEXA::AdState state);
+  void ShowVideoAvailability();
 
   int howToPlayIndex = 1;
   engine::Ref<engine::Animator> pauseAnim;
@@ -120,4 +134,7 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   engine::RoutineId pending_ = 0;         // the screen's or the exit's timed step
   engine::RoutineId howToPlayClose_ = 0;  // the how-to layer's own closing step
   engine::RoutineId victoryDue_ = 0;      // the victory screen comes when this step ends
+  unsigned losePopupShown_ = 0;           // counts the openings of the lose popup
+  unsigned videoGranted_ = 0;             // the opening whose video continue was granted
+  int appStateListener_ = 0;
 };

@@ -27,7 +27,10 @@ void MenuManager::GameOverScreen(bool status) {
     return;
   }
   // A pause pressed in the loss delay, or the how-to screen opened then, ends with the popup.
-  if (Enter(Screen::Lose)) overlay::PlaySound(SoundClip::LosePopup);
+  if (Enter(Screen::Lose)) {
+    ++losePopupShown_;
+    overlay::PlaySound(SoundClip::LosePopup);
+  }
 }
 
 // Only from the popup while it is up: a continue or the way home already chosen has closed it.
@@ -35,7 +38,8 @@ void MenuManager::GameOverScreen(bool status) {
 // take the gold and still leave the level.
 bool MenuManager::ContinueAllowed() const {
   const GameOverTimer* countdown = CountdownOn(losePopup);
-  return screen_ == Screen::Lose && !(countdown && countdown->RanOut());
+  // A granted video continue is the player's choice too: the gold button then takes nothing.
+  return screen_ == Screen::Lose && !(countdown && countdown->RanOut()) && videoGranted_ != losePopupShown_;
 }
 
 void MenuManager::ContinueButtonPay() {

@@ -296,11 +296,16 @@ TEST_F(Ads, ThreadCallbacksReachTheWrappersOnlyOnTheNextGameFrame) {
     ads->ReportAppState(engine::AppState::Foreground);
     done = true;
   });
-  while (!done) game.Frames(1);
+  // The game reads the wrappers every frame meanwhile: a write from the SDK's thread would race.
+  int framesWithAnAd = 0;
+  while (!done) {
+    game.Frames(1);
+    framesWithAnAd += openApp.HasAd() && reward.RewardedAd() != nullptr ? 1 : 0;
+  }
   sdk.join();
   game.Frames(2);
   EXPECT_EQ(ranOn, (std::vector<std::thread::id>{gameThread, gameThread}));
-  EXPECT_TRUE(openApp.HasAd());
+  EXPECT_TRUE(openApp.HasAd()) << framesWithAnAd << " frames saw both ads";
   EXPECT_EQ(ads->LoadCount(AdFormat::Rewarded), 2);
 }
 

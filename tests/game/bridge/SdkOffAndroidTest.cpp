@@ -2,7 +2,11 @@
 // engine's bridge here is the one without Java, which would fail any call).
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/bridge/Sdk.h"
+#include "tests/game/bridge/FindObject.h"
+#include "tests/game/support/GameHarness.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -77,6 +81,37 @@ TEST_F(SdkOffAndroid, GettersGiveTheirLocalAnswers) {
   EXPECT_EQ(Sdk::getRemoteData(E(), VEXA::RemoteDataKey::is_shield_area, int32_t{7}), 7);
   EXPECT_EQ(Sdk::getRemoteData(E(), VEXA::RemoteDataKey::is_shen_he, "dflt"), std::optional<std::string>("dflt"));
   EXPECT_TRUE(Lines().empty());
+}
+
+// The desktop game: the menu's e-mail line and more-games button are hidden, the privacy button
+// stays; the popup's video button is shown unavailable and pressing it changes nothing.
+TEST(SdkOnTheDesktop, TheMenuHidesChannelControlsAndTheVideoButtonIsUnavailable) {
+  testsupport::GameHarness game;
+  game.Settings().SetInt("SavedLevel", 6);
+  game.Boot();
+  game.Frames(1);
+  engine::Scene& menu = game.Scene();
+  EXPECT_EQ(testsupport::FindObject(menu, "ServiceEmail").GetComponent<engine::Text>()->GetText(), "");
+  EXPECT_FALSE(testsupport::FindObject(menu, "ServiceEmail").ActiveSelf());
+  EXPECT_FALSE(testsupport::FindObject(menu, "MoreGamesButton").ActiveSelf());
+  EXPECT_TRUE(testsupport::FindObject(menu, "PrivacyButton").ActiveSelf());
+  game.Press("showPrivacy");  // does nothing, and fails nothing
+
+  game.Press("PlayButton");
+  game.Seconds(1.5);
+  const std::vector<int> kinds = game.KindsInPlay();
+  for (int i = 0; i < 7; ++i) game.TapKind(kinds[static_cast<size_t>(i)]);
+  game.Seconds(2.0);
+  engine::SceneObject& video = *game.Menu().videoButton;
+  ASSERT_TRUE(video.ActiveInHierarchy());
+  EXPECT_FALSE(video.GetComponent<engine::Button>()->IsClickable());
+  EXPECT_TRUE(video.FindChild("Unavailable")->ActiveSelf());
+  EXPECT_FALSE(video.FindChild("Label")->ActiveSelf());
+  EXPECT_TRUE(engine::Button::FindBound(game.Scene(), "ContinueButtonAds").empty());
+  game.Menu().ContinueButtonAds();  // were it reached anyway: ERROR at once, ignored
+  game.Seconds(0.5);
+  EXPECT_EQ(game.Gm().tileBar.size(), 7u);
+  EXPECT_TRUE(game.Menu().losePopup->ActiveInHierarchy());
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 
 #include "engine/core/Animator.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UIRaycaster.h"
-#include "engine/ui/UIRect.h"
 #include "tests/game/support/GameHarness.h"
 
 using testsupport::GameHarness;
@@ -26,18 +24,6 @@ std::set<std::string> Operations(GameHarness& game) {
   return operations;
 }
 
-// The button bound to `operation` that a player's pointer reaches: active, and not under
-// anything drawn over it.
-engine::Ref<engine::Button> Reachable(GameHarness& game, const std::string& operation) {
-  for (const engine::Ref<engine::Button>& button : engine::Button::FindBound(game.Scene(), operation)) {
-    const auto* rect = button->Object().GetComponent<engine::UIRect>();
-    const engine::Graphic* top = rect ? engine::UIRaycaster::Topmost(game.Scene(), rect->CanvasRect().Center()) : nullptr;
-    for (const engine::SceneObject* o = top ? &top->Object() : nullptr; o; o = o->Parent())
-      if (o == &button->Object()) return button;
-  }
-  return {};
-}
-
 void FillBarWithoutATriple(GameHarness& game) {
   const std::vector<int> kinds = game.KindsInPlay();
   for (int i = 0; i < 7; ++i) game.TapKind(kinds[static_cast<size_t>(i)]);
@@ -47,13 +33,6 @@ void ClearLevel(GameHarness& game) {
   for (int kind : game.KindsInPlay())
     for (int i = 0; i < 3; ++i) game.TapKind(kind);
   game.Seconds(0.5);  // the last merge is done; the victory screen is a second away
-}
-
-void Press(GameHarness& game, const char* operation) {
-  engine::Ref<engine::Button> button = Reachable(game, operation);
-  TK_ASSERT(button, std::string("no reachable button for ") + operation);
-  game.Engine().GetInput().PushClickOn(button);
-  game.Frames(1);
 }
 
 // What the screens show in one word or two: the screen that is up, the closing step under way,
@@ -83,7 +62,7 @@ struct Start {
 };
 
 void PauseAndStop(GameHarness& g) {
-  Press(g, "PauseGame");
+  g.Press("PauseGame");
   g.Seconds(1.2);
 }
 void LoseAndWait(GameHarness& g) {
@@ -102,7 +81,7 @@ const std::vector<Start>& Starts() {
         {"PencilPowerup", "play", "play"},
         {"EraserPowerup", "play", "play"},
         {"ClockPowerup", "play", "play"}}},
-      {"PausedWorldRunning", 6, [](GameHarness& g) { Press(g, "PauseGame"); g.Seconds(0.2); },
+      {"PausedWorldRunning", 6, [](GameHarness& g) { g.Press("PauseGame"); g.Seconds(0.2); },
        {{"ResumeGame", "closing", "play"},
         {"RestartGame", "leaving", "reloaded"},
         {"ReturnToMainMenu", "leaving", "main menu"},
@@ -113,24 +92,24 @@ const std::vector<Start>& Starts() {
         {"ReturnToMainMenu", "leaving", "main menu"},
         kSwitches[0], kSwitches[1]}},
       // The pause panel stays on screen while it closes, its buttons with it.
-      {"PauseClosing", 6, [](GameHarness& g) { PauseAndStop(g); Press(g, "ResumeGame"); g.Frames(6); },
+      {"PauseClosing", 6, [](GameHarness& g) { PauseAndStop(g); g.Press("ResumeGame"); g.Frames(6); },
        {{"ResumeGame", "closing", "play"},
         {"RestartGame", "leaving", "reloaded"},
         {"ReturnToMainMenu", "leaving", "main menu"},
         {"SoundOff", "closing", "play"},
         {"MusicOff", "closing", "play"}}},
-      {"LeavingFromThePause", 6, [](GameHarness& g) { PauseAndStop(g); Press(g, "RestartGame"); g.Frames(6); },
+      {"LeavingFromThePause", 6, [](GameHarness& g) { PauseAndStop(g); g.Press("RestartGame"); g.Frames(6); },
        {{"ResumeGame", "leaving", "reloaded"},
         {"RestartGame", "leaving", "reloaded"},
         {"ReturnToMainMenu", "leaving", "reloaded"},
         {"SoundOff", "leaving", "reloaded"},
         {"MusicOff", "leaving", "reloaded"}}},
-      {"HowToOpen", 6, [](GameHarness& g) { Press(g, "HowToPlayButton"); },
+      {"HowToOpen", 6, [](GameHarness& g) { g.Press("HowToPlayButton"); },
        {{"IKnowButton", "how-to open", "how-to open"}}},
       {"HowToClosing", 6,
        [](GameHarness& g) {
-         Press(g, "HowToPlayButton");
-         for (int i = 0; i < 3; ++i) Press(g, "IKnowButton");
+         g.Press("HowToPlayButton");
+         for (int i = 0; i < 3; ++i) g.Press("IKnowButton");
          g.Frames(6);
        },
        {{"IKnowButton", "how-to closing", "play"}}},
@@ -154,15 +133,15 @@ const std::vector<Start>& Starts() {
        [](GameHarness& g) {
          FillBarWithoutATriple(g);
          g.Seconds(1.8);
-         Press(g, "PauseGame");
+         g.Press("PauseGame");
          g.Seconds(0.5);
        },
        {{"ReturnToMainMenu", "leaving", "main menu"},
         {"ContinueButtonPay", "continuing", "play", 150}}},
-      {"Continuing", 6, [](GameHarness& g) { LoseAndWait(g); Press(g, "ContinueButtonPay"); g.Frames(6); },
+      {"Continuing", 6, [](GameHarness& g) { LoseAndWait(g); g.Press("ContinueButtonPay"); g.Frames(6); },
        {{"ReturnToMainMenu", "continuing", "play", 150},
         {"ContinueButtonPay", "continuing", "play", 150}}},
-      {"LeavingFromThePopup", 6, [](GameHarness& g) { LoseAndWait(g); Press(g, "ReturnToMainMenu"); g.Frames(6); },
+      {"LeavingFromThePopup", 6, [](GameHarness& g) { LoseAndWait(g); g.Press("ReturnToMainMenu"); g.Frames(6); },
        {{"ReturnToMainMenu", "leaving", "main menu"},
         {"ContinueButtonPay", "leaving", "main menu"}}},
       {"WinDelay", 0, ClearLevel,
@@ -170,14 +149,14 @@ const std::vector<Start>& Starts() {
         {"HowToPlayButton", "how-to open", "victory"},
         {"PencilPowerup", "play", "victory"}}},
       // The victory screen comes up over the pause and ends it.
-      {"PausedInTheWinDelay", 0, [](GameHarness& g) { ClearLevel(g); Press(g, "PauseGame"); },
+      {"PausedInTheWinDelay", 0, [](GameHarness& g) { ClearLevel(g); g.Press("PauseGame"); },
        {{"ResumeGame", "closing", "victory"},
         {"RestartGame", "leaving", "reloaded"},
         {"ReturnToMainMenu", "leaving", "main menu"},
         {"SoundOff", "pause", "victory"},
         {"MusicOff", "pause", "victory"}}},
       // Paused a moment before the victory screen: it comes up while a way out is under way.
-      {"PausedJustBeforeTheVictory", 0, [](GameHarness& g) { ClearLevel(g); g.Seconds(0.6); Press(g, "PauseGame"); },
+      {"PausedJustBeforeTheVictory", 0, [](GameHarness& g) { ClearLevel(g); g.Seconds(0.6); g.Press("PauseGame"); },
        {{"ResumeGame", "closing", "victory"},
         {"RestartGame", "leaving", "reloaded"},
         {"ReturnToMainMenu", "leaving", "main menu"},
@@ -191,15 +170,15 @@ const std::vector<Start>& Starts() {
       {"VictoryOverAPauseClosing", 0,
        [](GameHarness& g) {
          ClearLevel(g);
-         Press(g, "PauseGame");
+         g.Press("PauseGame");
          g.Seconds(0.3);
-         Press(g, "ResumeGame");
+         g.Press("ResumeGame");
          g.Seconds(2.0);
        },
        {{"RestartGame", "leaving", "reloaded"},
         {"ReturnToMainMenu", "leaving", "main menu"},
         {"NextLevel", "victory leaving", "next level", 275}}},
-      {"LeavingByTheNextLevel", 0, [](GameHarness& g) { ClearLevel(g); g.Seconds(1.2); Press(g, "NextLevel"); g.Frames(6); },
+      {"LeavingByTheNextLevel", 0, [](GameHarness& g) { ClearLevel(g); g.Seconds(1.2); g.Press("NextLevel"); g.Frames(6); },
        {{"RestartGame", "victory leaving", "next level", 275},
         {"ReturnToMainMenu", "victory leaving", "next level", 275},
         {"NextLevel", "victory leaving", "next level", 275}}},
@@ -230,19 +209,19 @@ void ExpectSettled(GameHarness& game) {
       EXPECT_FALSE(game.Gm().gameOver);
       EXPECT_EQ(game.Engine().GetTime().TimeScale(), 1.f);
       if (m.HowToLayer() == HowTo::Closed) {
-        EXPECT_TRUE(Reachable(game, "PauseGame")) << "the level is in play";
+        EXPECT_TRUE(game.Reachable("PauseGame")) << "the level is in play";
       }
       break;
-    case Screen::Pause: EXPECT_TRUE(Reachable(game, "ResumeGame")); break;
-    case Screen::Victory: EXPECT_TRUE(Reachable(game, "NextLevel")); break;
+    case Screen::Pause: EXPECT_TRUE(game.Reachable("ResumeGame")); break;
+    case Screen::Victory: EXPECT_TRUE(game.Reachable("NextLevel")); break;
     case Screen::Lose:
       EXPECT_TRUE(game.Gm().gameOver);
-      EXPECT_TRUE(Reachable(game, "ContinueButtonPay"));
-      EXPECT_TRUE(Reachable(game, "ReturnToMainMenu"));
+      EXPECT_TRUE(game.Reachable("ContinueButtonPay"));
+      EXPECT_TRUE(game.Reachable("ReturnToMainMenu"));
       break;
   }
   if (m.HowToLayer() == HowTo::Open) {
-    EXPECT_TRUE(Reachable(game, "IKnowButton"));
+    EXPECT_TRUE(game.Reachable("IKnowButton"));
   }
 }
 
@@ -257,7 +236,7 @@ TEST_P(ScreenStates, EveryPressLeadsWhereItShouldAndLeavesNothingPending) {
     game.StartLevel(start.level);
     start.reach(game);
     for (const std::string& press : Operations(game))
-      if (Reachable(game, press)) reachable.insert(press);
+      if (game.Reachable(press)) reachable.insert(press);
   }
   std::set<std::string> listed;
   for (const Outcome& o : start.outcomes) listed.insert(o.press);
@@ -269,10 +248,10 @@ TEST_P(ScreenStates, EveryPressLeadsWhereItShouldAndLeavesNothingPending) {
     game.Settings().SetInt("TotalGold", 250);
     game.StartLevel(start.level);
     start.reach(game);
-    if (!Reachable(game, o.press)) continue;  // reported above
+    if (!game.Reachable(o.press)) continue;  // reported above
     const engine::Ref<MenuManager> before = MenuManager::instance;  // dies with its scene
     const int levelBefore = GameManager::levelNo;
-    Press(game, o.press);
+    game.Press(o.press);
     EXPECT_EQ(Describe(game.Menu()), o.now);
     game.Seconds(3.0);
     std::string then;

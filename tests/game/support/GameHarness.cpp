@@ -10,16 +10,19 @@
 
 namespace testsupport {
 namespace {
-engine::EngineOptions Options(uint64_t seed, std::optional<std::filesystem::path> dataDir) {
+engine::EngineOptions Options(uint64_t seed, std::optional<std::filesystem::path> dataDir,
+                              engine::RuntimePlatform platform) {
   engine::EngineOptions options = EngineHarness::DefaultOptions();
   options.seed = seed;
   options.dataDir = std::move(dataDir);
+  options.platform.runtime = platform;
   return options;
 }
 }  // namespace
 
-GameHarness::GameHarness(uint64_t seed, std::optional<std::filesystem::path> dataDir)
-    : engine_((game::ResetStatics(), content::GameScenes()), Options(seed, std::move(dataDir))),
+GameHarness::GameHarness(uint64_t seed, std::optional<std::filesystem::path> dataDir,
+                         engine::RuntimePlatform platform)
+    : engine_((game::ResetStatics(), content::GameScenes()), Options(seed, std::move(dataDir), platform)),
       driver_(engine_.Engine()) {}
 
 GameHarness::~GameHarness() { game::ResetStatics(); }

@@ -23,7 +23,8 @@ class GameHarness {
  public:
   // Settings are written before boot, as the game would find them on disk.
   // With `dataDir` the settings live in a file there, as in a real run.
-  explicit GameHarness(uint64_t seed = 12345, std::optional<std::filesystem::path> dataDir = std::nullopt);
+  explicit GameHarness(uint64_t seed = 12345, std::optional<std::filesystem::path> dataDir = std::nullopt,
+                       engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop);
   ~GameHarness();
 
   engine::Engine& Engine() { return engine_.Engine(); }
@@ -41,6 +42,8 @@ class GameHarness {
   // Clicks the active button bound to `operation` and runs the frame that dispatches it. A
   // button that something drawn over it would keep from a player fails the test instead.
   void Press(const std::string& operation);
+  // Whether a player could press `operation` now: Press would take it.
+  bool Reachable(const std::string& operation) const { return driver_.Reaches(operation); }
   // A player's click at the centre of the button bound to `operation`, wherever it stands:
   // whatever is drawn on top there takes it. Runs that frame.
   void ClickWhere(const std::string& operation);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+
+#include <glm/geometric.hpp>
 
 #include "app/driver/PlayArea.h"
 #include "engine/runtime/Engine.h"
@@ -21,10 +24,11 @@ namespace {
 
 constexpr float kClockBelowSeconds = 60.f;
 constexpr int kShuffleAfterBlindFrames = 60;
-// Sample points on a mesh: its bounds' centre and the extreme vertices in this many directions,
-// pulled this far towards the centre so a ray through them does not graze the silhouette.
-constexpr std::size_t kOutlineSamples = 12;
-constexpr float kPullIn = 0.25f;
+// Sample points on a mesh: its bounds' centre and this many points spread evenly over its surface
+// by area (a vertex count says more about detail than about size), pulled this far towards the
+// centre so a ray through them does not graze the silhouette.
+constexpr std::size_t kSurfaceSamples = 16;
+constexpr float kPullIn = 0.2f;
 // Drawn UI this opaque hides what lies behind it from the eye, whether or not it takes clicks.
 constexpr float kOpaqueAlpha = 0.9f;
 
@@ -51,16 +55,42 @@ Cover CoverOf(const engine::Scene& scene) {
   return cover;
 }
 
-// Local-space sample points of the object's drawn mesh; its origin when it has none.
-std::vector<glm::vec3> SamplePoints(const engine::SceneObject& o, glm::mat4& toWorld) {
+// The centres of the triangles at evenly spaced shares of the total area, in local space.
+std::vector<glm::vec3> SurfaceSamples(const engine::Mesh& mesh) {
+  const glm::vec3 centre = mesh.Bounds().Center();
+  std::vector<glm::vec3> points{centre};
+  std::vector<double> upTo;  // running area
+  double total = 0.0;
+  for (std::size_t t = 0; t < mesh.TriangleCount(); ++t) {
+    const glm::vec3 a = mesh.positions[mesh.indices[3 * t]], b = mesh.positions[mesh.indices[3 * t + 1]],
+                    c = mesh.positions[mesh.indices[3 * t + 2]];
+    total += 0.5 * glm::length(glm::cross(b - a, c - a));
+    upTo.push_back(total);
+  }
+  if (total <= 0.0) return points;
+  for (std::size_t i = 0; i < kSurfaceSamples; ++i) {
+    const double share = (static_cast<double>(i) + 0.5) / kSurfaceSamples * total;
+    const std::size_t t = std::min<std::size_t>(std::lower_bound(upTo.begin(), upTo.end(), share) - upTo.begin(), upTo.size() - 1);
+    const glm::vec3 p = (mesh.positions[mesh.indices[3 * t]] + mesh.positions[mesh.indices[3 * t + 1]] +
+                         mesh.positions[mesh.indices[3 * t + 2]]) / 3.f;
+    points.push_back(p + (centre - p) * kPullIn);
+  }
+  return points;
+}
+
+// Local-space sample points of the object's drawn mesh (its origin when it has none), and the
+// matrix that takes them to the world. A mesh's samples are worked out once per run.
+const std::vector<glm::vec3>& SamplePoints(const engine::SceneObject& o, glm::mat4& toWorld) {
+  static const std::vector<glm::vec3> origin{glm::vec3(0.f)};
   toWorld = o.LocalToWorld();
   const engine::MeshRenderer* look = o.GetComponentInChildren<engine::MeshRenderer>();
-  if (!look || !look->mesh || look->mesh->Empty()) return {glm::vec3(0.f)};
+  if (!look || !look->mesh || look->mesh->Empty()) return origin;
   toWorld = look->Object().LocalToWorld();
-  const glm::vec3 centre = look->mesh->Bounds().Center();
-  std::vector<glm::vec3> points{centre};
-  for (const glm::vec3 p : look->mesh->HullPoints(kOutlineSamples)) points.push_back(p + (centre - p) * kPullIn);
-  return points;
+  // Held by the shared pointer, so an address is never reused by another mesh.
+  static std::map<std::shared_ptr<const engine::Mesh>, std::vector<glm::vec3>> cache;
+  auto it = cache.find(look->mesh);
+  if (it == cache.end()) it = cache.emplace(look->mesh, SurfaceSamples(*look->mesh)).first;
+  return it->second;
 }
 
 }  // namespace
@@ -75,7 +105,7 @@ std::vector<AutoplayBot::Sighting> AutoplayBot::Visible(engine::Engine& engine, 
   const Cover cover = CoverOf(scene);
   for (engine::SceneObject* o : driver::PlayArea::Tappable(scene, gm)) {
     glm::mat4 toWorld(1.f);
-    const std::vector<glm::vec3> samples = SamplePoints(*o, toWorld);
+    const std::vector<glm::vec3>& samples = SamplePoints(*o, toWorld);
     std::vector<glm::vec2> shown;
     float nearest = 0.f;
     for (const glm::vec3 local : samples) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/trigonometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "app/sim/AutoplayBot.h"
 #include "app/driver/PlayArea.h"
@@ -111,17 +111,22 @@ TEST(AutoplayBot, SeesAnObjectHalfOutsideTheViewAndTapsItsShowingPart) {
   BotFixture f;
   std::vector<Sighting> seen = sim::AutoplayBot::Visible(f.Engine(), f.Game());
   ASSERT_FALSE(seen.empty());
-  // The most visible object, then the camera slid sideways until that object's centre lies just
-  // past the left edge of the screen.
+  // The most visible object, then the camera turned about its own place (so every ray through
+  // the heap stays the same) until that object's centre lies a pixel or two past the left edge.
   const Sighting best = *std::max_element(seen.begin(), seen.end(), [](const Sighting& a, const Sighting& b) {
     return a.shownSamples * b.samples < b.shownSamples * a.samples;
   });
-  engine::Camera* camera = engine::Camera::Main(f.Engine().CurrentScene());
-  const glm::vec3 viewport = camera->WorldToViewport(best.object->Position());
-  const float halfHeight = viewport.z * std::tan(glm::radians(camera->fieldOfView) / 2.f);
-  const float worldWidth = 2.f * halfHeight * camera->Aspect();
-  const glm::vec3 right = camera->Object().Rotation() * glm::vec3(1.f, 0.f, 0.f);
-  camera->Object().SetPosition(camera->Object().Position() + right * (viewport.x + 0.01f) * worldWidth);
+  engine::SceneObject& eye = engine::Camera::Main(f.Engine().CurrentScene())->Object();
+  const glm::quat start = eye.Rotation();
+  const glm::vec3 up = start * glm::vec3(0.f, 1.f, 0.f);
+  auto turn = [&](float radians) { eye.SetRotation(glm::angleAxis(radians, up) * start); };
+  float lo = 0.f, hi = 1.2f;  // turning left moves the heap right; right moves it left
+  for (int i = 0; i < 40; ++i) {
+    const float mid = (lo + hi) / 2.f;
+    turn(-mid);
+    (ScreenPointOf(f.Engine(), *best.object).x < -1.f ? hi : lo) = mid;
+  }
+  turn(-hi);
   const glm::vec2 centre = ScreenPointOf(f.Engine(), *best.object);
   ASSERT_LT(centre.x, 0.f) << "the centre is off screen";
 

@@ -13,7 +13,7 @@ if [ "$what" = all ]; then run=("${targets[@]}"); else run=("$what"); fi
 jobs=$(nproc); [ "$jobs" -gt 4 ] && jobs=4
 
 [ -f build-fuzz/CMakeCache.txt ] || cmake --preset fuzz > /dev/null
-cmake --build --preset fuzz -j "$jobs" > /dev/null
+cmake --build --preset fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}" > /dev/null
 
 status=0
 for t in "${run[@]}"; do

@@ -25,7 +25,7 @@ class LevelSetup {
   static constexpr int kEraserGate = 2;
   static constexpr int kClockGate = 5;
   static constexpr int kShuffleGate = 9;
-  // A dropped or thrown-back object turns solid this long after it appears, in real time.
+  // A dropped object, or an erased one's copy, turns solid this long after it appears, in real time.
   static constexpr float kColliderDelay = 0.5f;
 
   // Creation: level index, lifelong points, unlocked buttons, the level record.

@@ -10,6 +10,7 @@ packages=(
   libbullet-dev libglm-dev nlohmann-json3-dev libfreetype-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev glslang-tools
   fonts-dejavu-core fonts-wqy-microhei
+  openjdk-17-jdk-headless
 )
 
 missing=()

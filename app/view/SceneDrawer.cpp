@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRaycaster.h"
 #include "engine/ui/UIRect.h"
@@ -102,6 +103,37 @@ FillMode FillOf(const engine::Image& image) {
   return image.fillOrigin == 1 ? FillMode::HorizontalRight : FillMode::HorizontalLeft;
 }
 
+// A turned element (light rays) is drawn at its corners; an upright one needs only its rect.
+std::optional<std::array<glm::vec2, 4>> TurnedCorners(const engine::UIRect& rect, const Look& look) {
+  const auto canvas = rect.CanvasCorners();  // bottom-left, bottom-right, top-right, top-left; y up
+  const glm::vec2 edge = canvas[1] - canvas[0];
+  if (std::abs(edge.y) <= 1e-4f * std::max(1.f, std::abs(edge.x))) return std::nullopt;
+  std::array<glm::vec2, 4> drawn;
+  const int order[4] = {3, 2, 1, 0};  // top-left, top-right, bottom-right, bottom-left
+  for (int i = 0; i < 4; ++i) {
+    glm::vec2 p(canvas[order[i]].x, kCanvasHeight - canvas[order[i]].y);
+    if (look.scale != 1.f) p = look.centre + (p - look.centre) * look.scale;
+    p.y -= look.lift;
+    drawn[i] = p;
+  }
+  return drawn;
+}
+
+// The rect of the nearest mask above the element, as it is drawn now; none when unmasked.
+std::optional<Rect> MaskClip(const engine::SceneObject& object, double realNow) {
+  for (const engine::SceneObject* o = object.Parent(); o; o = o->Parent()) {
+    if (!o->GetComponent<engine::RectMask>()) continue;
+    const auto* rect = o->GetComponent<engine::UIRect>();
+    if (!rect) return std::nullopt;
+    const Look look = LookOf(*o, realNow);
+    Rect r = ToDrawRect(rect->CanvasRect());
+    if (look.scale != 1.f) r = ScaledAbout(r, look.centre, look.scale);
+    r.y -= look.lift;
+    return r;
+  }
+  return std::nullopt;
+}
+
 // A button held under the pointer darkens, so a press is felt before it is released.
 bool HeldDown(const engine::Engine& engine, const engine::SceneObject& object) {
   const engine::Input& input = const_cast<engine::Engine&>(engine).GetInput();
@@ -162,11 +194,13 @@ void SceneDrawer::Build(engine::Engine& engine, DrawList& list) {
     lastScene_ = &engine.CurrentScene();
     ReleaseFreedMeshes();
   }
-  AddWorld(engine, list);
-  AddUi(engine, list);
+  // One draw order a frame, for the pictures it shows and for the UI itself.
+  const std::vector<engine::Graphic*> ui = engine::UIRaycaster::DrawOrder(engine.CurrentScene());
+  AddWorld(engine, ui, list);
+  AddUi(engine, ui, list);
 }
 
-void SceneDrawer::AddWorld(engine::Engine& engine, DrawList& list) {
+void SceneDrawer::AddWorld(engine::Engine& engine, const std::vector<engine::Graphic*>& ui, DrawList& list) {
   engine::Scene& scene = engine.CurrentScene();
   std::vector<const engine::Camera*> cameras;
   std::vector<const engine::MeshRenderer*> meshes;
@@ -178,6 +212,15 @@ void SceneDrawer::AddWorld(engine::Engine& engine, DrawList& list) {
     else if (auto* mesh = dynamic_cast<const engine::MeshRenderer*>(c)) meshes.push_back(mesh);
     else if (auto* emitter = dynamic_cast<const engine::ParticleEmitter*>(c)) emitters.push_back(emitter);
   }
+  // A picture that nothing on screen shows is not drawn (the victory screen's particles while it
+  // is closed).
+  std::erase_if(cameras, [&ui](const engine::Camera* c) {
+    if (!c->targetTexture) return false;
+    return std::none_of(ui.begin(), ui.end(), [c](const engine::Graphic* g) {
+      const auto* raw = dynamic_cast<const engine::RawImage*>(g);
+      return raw && raw->texture == c->targetTexture;
+    });
+  });
   // Cameras that draw into textures go first, so the window's camera can show their pictures.
   std::stable_partition(cameras.begin(), cameras.end(), [](const engine::Camera* c) { return c->targetTexture != nullptr; });
 
@@ -227,9 +270,9 @@ void SceneDrawer::AddWorld(engine::Engine& engine, DrawList& list) {
   }
 }
 
-void SceneDrawer::AddUi(engine::Engine& engine, DrawList& list) {
+void SceneDrawer::AddUi(engine::Engine& engine, const std::vector<engine::Graphic*>& ui, DrawList& list) {
   const double realNow = engine.GetTime().Now(engine::Clock::Real);
-  for (const engine::Graphic* graphic : engine::UIRaycaster::DrawOrder(engine.CurrentScene())) {
+  for (const engine::Graphic* graphic : ui) {
     const engine::SceneObject& object = graphic->Object();
     const auto* rect = object.GetComponent<engine::UIRect>();
     if (!rect) continue;
@@ -245,6 +288,8 @@ void SceneDrawer::AddUi(engine::Engine& engine, DrawList& list) {
     if (const auto* image = dynamic_cast<const engine::Image*>(graphic)) {
       UiImage item;
       item.rect = r;
+      item.corners = TurnedCorners(*rect, look);
+      item.clip = MaskClip(object, realNow);
       item.colour = colour;
       item.texture = SpriteFor(image->sprite);
       item.fill = FillOf(*image);
@@ -268,6 +313,7 @@ void SceneDrawer::AddUi(engine::Engine& engine, DrawList& list) {
       if (!raw->texture) continue;
       UiImage item;
       item.rect = r;
+      item.clip = MaskClip(object, realNow);
       item.colour = colour;
       item.texture = renderer_.TargetTexture(TargetFor(raw->texture));
       list.AddImage(item);

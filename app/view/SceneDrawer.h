@@ -14,6 +14,7 @@ class Engine;
 class Mesh;
 class Scene;
 struct RenderTexture;
+class Graphic;
 }  // namespace engine
 
 namespace view {
@@ -29,8 +30,8 @@ class SceneDrawer {
   MeshHandle MeshFor(const std::shared_ptr<const engine::Mesh>& mesh);
   RenderTargetHandle TargetFor(const std::shared_ptr<engine::RenderTexture>& texture);
   TextureHandle SpriteFor(const std::string& name);
-  void AddWorld(engine::Engine& engine, DrawList& list);
-  void AddUi(engine::Engine& engine, DrawList& list);
+  void AddWorld(engine::Engine& engine, const std::vector<engine::Graphic*>& ui, DrawList& list);
+  void AddUi(engine::Engine& engine, const std::vector<engine::Graphic*>& ui, DrawList& list);
 
   Renderer& renderer_;
   struct UploadedMesh {

@@ -11,7 +11,8 @@ SpriteKind SpriteForName(std::string_view name) {
       {"icon_pencil", SpriteKind::Pencil}, {"icon_eraser", SpriteKind::Eraser},   {"icon_clock", SpriteKind::Clock},
       {"icon_shuffle", SpriteKind::Shuffle}, {"lock", SpriteKind::Lock},          {"sound_on", SpriteKind::Circle},
       {"sound_off", SpriteKind::Ring},     {"music_on", SpriteKind::Circle},      {"music_off", SpriteKind::Ring},
-      {"spark", SpriteKind::Spark},        {"soft_dot", SpriteKind::SoftDot},
+      {"spark", SpriteKind::Spark},        {"soft_dot", SpriteKind::SoftDot},     {"glint", SpriteKind::Glint},
+      {"rays", SpriteKind::Rays},
   };
   for (const auto& [known, kind] : kNames)
     if (known == name) return kind;

@@ -1,5 +1,6 @@
 // The main menu: the title, the stored totals, the play button and the two switches.
 #include "content/scenes/AdsScenery.h"
+#include "content/scenes/Decorations.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/NativeControls.h"
 #include "content/scenes/SceneKit.h"
@@ -56,6 +57,7 @@ void BuildMainMenuScene(engine::Scene& s) {
   SceneObject& levelObject = kit::Element(s, play.Object(), "Level", {0.f, -52.f}, {480.f, 60.f});
   engine::Text& levelText = kit::AddText(levelObject, "Level 1", 46.f, glm::vec4(1.f, 1.f, 1.f, 0.9f));
   levelObject.AddComponent<LevelLabel>().label = engine::RefOf(levelText);
+  AddGlint(s, play.Object(), {560.f, 190.f}, 0.55f);
   SceneObject& sound = ChannelSwitch(s, ui, "SoundSwitch", "Sound", {-140.f, -520.f}, "panel", "panel", "SoundOn",
                                      [menuRef] { if (menuRef) menuRef->SoundOn(); }, "SoundOff",
                                      [menuRef] { if (menuRef) menuRef->SoundOff(); });

@@ -1,5 +1,6 @@
 #include "content/scenes/SharedScenery.h"
 
+#include "content/scenes/Decorations.h"
 #include "content/scenes/NativeControls.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sounds/GameSounds.h"
@@ -34,10 +35,12 @@ void Backdrop(engine::Scene& s, SceneObject& overlay) {
   kit::AddImage(shade, "panel", Colours::kShade);
 }
 
+// `under` adds what draws on the panel beneath its title and content.
 SceneObject& Panel(engine::Scene& s, SceneObject& parent, glm::vec2 at, glm::vec2 size, const char* title,
-                   glm::vec4 colour = Colours::kPanel) {
+                   glm::vec4 colour = Colours::kPanel, const std::function<void(SceneObject&)>& under = {}) {
   SceneObject& panel = kit::Element(s, parent, "Panel", at, size);
   kit::AddImage(panel, "panel", colour);
+  if (under) under(panel);
   SceneObject& heading = kit::Element(s, panel, "Title", {0.f, size.y / 2.f - 90.f}, {size.x - 60.f, 110.f});
   kit::AddText(heading, title, 84.f, Colours::kInk);
   return panel;
@@ -144,7 +147,8 @@ Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<Me
   // 2: victory.
   SceneObject& victory = Overlay(s, container, "Victory", "victory");
   Backdrop(s, victory);
-  SceneObject& winPanel = Panel(s, victory, {0.f, 0.f}, {860.f, 1040.f}, "Level complete!");
+  SceneObject& winPanel = Panel(s, victory, {0.f, 0.f}, {860.f, 1040.f}, "Level complete!", Colours::kPanel,
+                                [&s](SceneObject& panel) { AddVictoryBackdrop(s, panel, {860.f, 1040.f}, {0.f, 60.f}); });
   SceneObject& finalPoints = kit::Element(s, winPanel, "FinalPoints", {0.f, 230.f}, {600.f, 140.f});
   out.finalLevelPoint = engine::RefOf(kit::AddText(finalPoints, "0", 120.f, Colours::kAccent));
   SceneObject& coin = kit::Element(s, winPanel, "Coin", {-90.f, 60.f}, {90.f, 90.f});
@@ -157,6 +161,7 @@ Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<Me
                   "RestartGame", Call(menu, &MenuManager::RestartGame));
   kit::MakeButton(s, winPanel, "Home", {140.f, -300.f}, {240.f, 110.f}, "panel", Colours::kAccent, "Home",
                   "ReturnToMainMenu", Call(menu, &MenuManager::ReturnToMainMenu));
+  AddGlint(s, winPanel, {860.f, 1040.f}, 0.35f);
 
   // 3: lose popup, with its countdown and ring on the popup itself.
   SceneObject& lose = Overlay(s, container, "LosePopup", "lose");

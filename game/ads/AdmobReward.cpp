@@ -3,9 +3,21 @@
 #include <charconv>
 
 #include "game/ads/AdSettings.h"
-#include "game/ads/AdThreadLink.h"
+#include "game/ads/FullScreenAdSteps.h"
 
 namespace {
+const FullScreenAdLines kLines{
+    "Loading the rewarded ad.",
+    "Rewarded ad failed to load an ad with error : ",
+    "Rewarded ad loaded with response : ",
+    "Rewarded ad paid ",
+    "Rewarded ad recorded an impression.",
+    "Rewarded ad was clicked.",
+    "Rewarded ad full screen content opened.",
+    "Rewarded ad full screen content closed.",
+    "Rewarded ad failed to open full screen content with error : ",
+};
+
 // Shortest text that reads back as the same double: 10 -> "10", 2.5 -> "2.5".
 std::string AmountText(double amount) {
   char text[32];
@@ -19,25 +31,12 @@ AdmobReward::AdmobReward() : _adUnitId(adsettings::kRewardedUnitId) {}
 void AdmobReward::OnStart() { LoadRewardedAd(); }
 
 void AdmobReward::LoadRewardedAd() {
-  if (rewardedAd) {
-    rewardedAd->Destroy();
-    rewardedAd.reset();
-  }
-  GetEngine().GetLog().Info("Loading the rewarded ad.");
   engine::AdLoad load;
   load.format = engine::AdFormat::Rewarded;
   load.unitId = _adUnitId;
-  const AdThreadLink<AdmobReward> link(*this);
-  GetEngine().Ads().Load(load, [link](std::shared_ptr<engine::FullScreenAd> ad, std::optional<engine::AdError> error) {
-    if (error || !ad) {
-      link.Error("Rewarded ad failed to load an ad with error : " + (error ? error->message : std::string()));
-      return;
-    }
-    link.Info("Rewarded ad loaded with response : " + ad->ResponseInfo());
-    link.OnGameThread([ad](AdmobReward& self) {
-      self.rewardedAd = ad;
-      self.RegisterEventHandlers(ad);
-    });
+  RequestFullScreenAd(*this, rewardedAd, load, kLines, [](AdmobReward& self, std::shared_ptr<engine::FullScreenAd> ad) {
+    self.rewardedAd = ad;
+    self.RegisterEventHandlers(ad);
   });
 }
 
@@ -56,22 +55,11 @@ void AdmobReward::ShowRewardedAd(std::function<void()> complete, std::function<v
 }
 
 void AdmobReward::RegisterEventHandlers(const std::shared_ptr<engine::FullScreenAd>& ad) {
-  const AdThreadLink<AdmobReward> link(*this);
-  engine::AdEvents events;
-  events.paid = [link](const engine::AdValue& value) { link.Info("Rewarded ad paid " + PaidText(value) + "."); };
-  events.impression = [link] { link.Info("Rewarded ad recorded an impression."); };
-  events.clicked = [link] { link.Info("Rewarded ad was clicked."); };
-  events.opened = [link] { link.Info("Rewarded ad full screen content opened."); };
-  events.closed = [link] {
-    link.Info("Rewarded ad full screen content closed.");
-    link.OnGameThread([](AdmobReward& self) { self.LoadRewardedAd(); });
+  auto reload = [](AdmobReward& self) { self.LoadRewardedAd(); };
+  // The new request goes out before `fail` runs.
+  auto reloadThenFail = [](AdmobReward& self) {
+    self.LoadRewardedAd();
+    if (auto failed = self.fail) failed();
   };
-  events.failedToOpen = [link](const engine::AdError& error) {
-    link.Error("Rewarded ad failed to open full screen content with error : " + error.message);
-    link.OnGameThread([](AdmobReward& self) {
-      self.LoadRewardedAd();
-      if (auto failed = self.fail) failed();
-    });
-  };
-  ad->SetEvents(std::move(events));
+  ad->SetEvents(FullScreenAdEvents(AdThreadLink<AdmobReward>(*this), kLines, reload, reloadThenFail));
 }

@@ -6,6 +6,8 @@
 // letter-boxed canvas, x right, y down. UI items draw in list order, after every camera pass.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -86,6 +88,7 @@ struct Rect {
   float y = 0.0f;
   float width = 0.0f;
   float height = 0.0f;
+  bool operator==(const Rect&) const = default;
 };
 
 enum class FillMode {
@@ -105,6 +108,11 @@ struct UiImage {
   // `sliceBorder * sliceScale` canvas units. 0 stretches the whole texture.
   float sliceBorder = 0.0f;
   float sliceScale = 1.0f;
+  // A turned element: its corners top-left, top-right, bottom-right, bottom-left (the rect then
+  // only bounds it; nine-slice borders are not kept).
+  std::optional<std::array<glm::vec2, 4>> corners;
+  // Only this part of the canvas shows the image (an element under a mask).
+  std::optional<Rect> clip;
 };
 
 enum class HAlign { Left, Centre, Right };

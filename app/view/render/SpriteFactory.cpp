@@ -334,6 +334,36 @@ Image MakeFrost() {
   return img;
 }
 
+// A band slanted 20 degrees, brightest along its middle and fading to nothing at its sides.
+Image MakeGlint() {
+  Image img = Blank(64, 128);
+  const float slant = std::tan(20.0f * kPi / 180.0f);
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const float across = (float(x) + 0.5f - 32.0f + (float(y) + 0.5f - 64.0f) * slant) / 18.0f;
+      const float a = std::clamp(1.0f - std::abs(across), 0.0f, 1.0f);
+      img.Set(x, y, {255, 255, 255, uint8_t(std::lround(200.0f * a * a * (3.0f - 2.0f * a)))});
+    }
+  }
+  return img;
+}
+
+// Twelve soft rays that fade out towards the rim and leave the middle open for the reward.
+Image MakeRays() {
+  Image img = Blank(256, 256);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const vec2 d = vec2(x + 0.5f, y + 0.5f) - vec2(128.0f);
+      const float r = glm::length(d) / 128.0f;
+      if (r >= 1.0f) continue;
+      const float ray = 0.5f + 0.5f * std::cos(std::atan2(d.y, d.x) * 12.0f);
+      const float fade = std::clamp((1.0f - r) * 1.6f, 0.0f, 1.0f) * std::clamp(r * 4.0f, 0.0f, 1.0f);
+      img.Set(x, y, {255, 255, 255, uint8_t(std::lround(190.0f * ray * ray * fade))});
+    }
+  }
+  return img;
+}
+
 }  // namespace
 
 Image SpriteFactory::Make(SpriteKind kind) {
@@ -357,6 +387,8 @@ Image SpriteFactory::Make(SpriteKind kind) {
     case SpriteKind::Coin: return MakeCoin();
     case SpriteKind::Frost: return MakeFrost();
     case SpriteKind::Lock: return MakeLock();
+    case SpriteKind::Glint: return MakeGlint();
+    case SpriteKind::Rays: return MakeRays();
     case SpriteKind::Count: break;
   }
   return Image(4, 4, {255, 255, 255, 255});
@@ -367,7 +399,7 @@ float SpriteFactory::SliceBorder(SpriteKind kind) { return kind == SpriteKind::R
 std::string_view SpriteFactory::Name(SpriteKind kind) {
   static constexpr std::array<std::string_view, size_t(SpriteKind::Count)> kNames = {
       "white", "rounded-panel", "circle", "ring", "star", "soft-dot", "spark",
-      "pause", "pencil", "eraser", "clock", "shuffle", "coin", "frost", "lock"};
+      "pause", "pencil", "eraser", "clock", "shuffle", "coin", "frost", "lock", "glint", "rays"};
   const auto i = size_t(kind);
   return i < kNames.size() ? kNames[i] : "unknown";
 }

@@ -25,6 +25,8 @@ enum class SpriteKind {
   Coin,
   Frost,  // full-screen overlay: icy edges, clear middle
   Lock,   // a padlock, for locked buttons
+  Glint,  // a soft slanted band of light that sweeps across a button
+  Rays,   // light rays from the centre, behind a reward
   Count,
 };
 

@@ -10,12 +10,12 @@ void UiBatch::Clear() {
   runs_.clear();
 }
 
-void UiBatch::BeginRun(TextureHandle texture, bool glyphs) {
+void UiBatch::BeginRun(TextureHandle texture, bool glyphs, const std::optional<Rect>& clip) {
   if (!runs_.empty()) {
     UiRun& last = runs_.back();
-    if (last.glyphs == glyphs && (glyphs || last.texture == texture)) return;
+    if (last.glyphs == glyphs && (glyphs || last.texture == texture) && last.clip == clip) return;
   }
-  runs_.push_back({texture, glyphs, uint32_t(vertices_.size()), 0});
+  runs_.push_back({texture, glyphs, clip, uint32_t(vertices_.size()), 0});
 }
 
 void UiBatch::Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec2 l0, glm::vec2 l1,
@@ -32,9 +32,21 @@ void UiBatch::AddImage(const UiImage& image, const UiTextureInfo& info) {
   const Rect& r = image.rect;
   if (r.width <= 0.0f || r.height <= 0.0f || image.colour.a <= 0.0f) return;
   if (image.fill != FillMode::None && image.fillAmount <= 0.0f) return;
-  BeginRun(image.texture, false);
+  if (image.clip && (image.clip->width <= 0.0f || image.clip->height <= 0.0f)) return;
+  BeginRun(image.texture, false, image.clip);
   const glm::vec4 params(0.0f, float(int(image.fill)), std::clamp(image.fillAmount, 0.0f, 1.0f), 0.0f);
   auto uvOf = [&](glm::vec2 uv) { return info.flipY ? glm::vec2(uv.x, 1.0f - uv.y) : uv; };
+
+  if (image.corners) {
+    const auto& c = *image.corners;
+    const UiVertex tl{c[0], uvOf({0, 0}), image.colour, {0, 0}, params};
+    const UiVertex tr{c[1], uvOf({1, 0}), image.colour, {1, 0}, params};
+    const UiVertex br{c[2], uvOf({1, 1}), image.colour, {1, 1}, params};
+    const UiVertex bl{c[3], uvOf({0, 1}), image.colour, {0, 1}, params};
+    vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
+    runs_.back().count += 6;
+    return;
+  }
 
   if (image.sliceBorder <= 0.0f || !image.texture.Valid()) {
     Quad({r.x, r.y}, {r.x + r.width, r.y + r.height}, uvOf({0, 0}), uvOf({1, 1}), {0, 0}, {1, 1}, image.colour,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -25,6 +26,7 @@ struct UiVertex {
 struct UiRun {
   TextureHandle texture;  // ignored when `glyphs`
   bool glyphs = false;
+  std::optional<Rect> clip;  // canvas units; none draws anywhere on the canvas
   uint32_t first = 0;
   uint32_t count = 0;
 };
@@ -55,7 +57,7 @@ class UiBatch {
  private:
   void Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec2 l0, glm::vec2 l1,
             glm::vec4 colour, glm::vec4 params);
-  void BeginRun(TextureHandle texture, bool glyphs);
+  void BeginRun(TextureHandle texture, bool glyphs, const std::optional<Rect>& clip = std::nullopt);
   void LayOutText(const UiText& text, const std::u32string& codes, float size, GlyphAtlas& atlas, float ppu);
   // The size at which the text's widest line fits its rect (its own size when it already does).
   static float FittedSize(const UiText& text, const std::u32string& codes, GlyphAtlas& atlas, float ppu);

@@ -1,5 +1,7 @@
 #include "app/view/render/UiPass.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -79,7 +81,8 @@ void UiPass::UploadGlyphs() {
   glyphRevision_ = atlas_.Revision();
 }
 
-void UiPass::DrawBatch(const UiBatch& batch, const glm::mat4& projection, const PassContext& context) {
+void UiPass::DrawBatch(const UiBatch& batch, const glm::mat4& projection, const PassContext& context,
+                       const std::function<void(const UiRun&)>& onRun) {
   if (batch.Vertices().empty()) return;
   ShaderProgram& ui = context.programs.ui;
   ui.Use();
@@ -96,6 +99,7 @@ void UiPass::DrawBatch(const UiBatch& batch, const glm::mat4& projection, const 
     else if (run.texture.Valid()) texture = context.resources.TextureOf(run.texture).id;
     else texture = context.resources.TextureOf(context.resources.Sprite(SpriteKind::White)).id;
     glBindTexture(GL_TEXTURE_2D, texture);
+    if (onRun) onRun(run);
     glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
     ++context.stats.drawCalls;
     context.stats.uiQuads += int(run.count / 6);
@@ -119,7 +123,21 @@ void UiPass::DrawUi(const DrawList& list, const Letterbox& letterbox, GLuint can
   glDisable(GL_CULL_FACE);
   glDisable(GL_STENCIL_TEST);
   SetBlend(BlendMode::Alpha);
-  DrawBatch(uiBatch_, glm::ortho(0.0f, kCanvasWidth, kCanvasHeight, 0.0f, -1.0f, 1.0f), context);
+  // A masked run is cut to its clip rect, within the canvas's own scissor.
+  const float ppu = letterbox.PixelsPerUnit();
+  auto scissor = [&vp, ppu](const UiRun& run) {
+    if (!run.clip) {
+      glScissor(vp.x, vp.y, vp.width, vp.height);
+      return;
+    }
+    const Rect& c = *run.clip;
+    const int x0 = std::max(vp.x, vp.x + int(std::floor(c.x * ppu)));
+    const int x1 = std::min(vp.x + vp.width, vp.x + int(std::ceil((c.x + c.width) * ppu)));
+    const int y0 = std::max(vp.y, vp.y + int(std::floor((kCanvasHeight - c.y - c.height) * ppu)));
+    const int y1 = std::min(vp.y + vp.height, vp.y + int(std::ceil((kCanvasHeight - c.y) * ppu)));
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+  };
+  DrawBatch(uiBatch_, glm::ortho(0.0f, kCanvasWidth, kCanvasHeight, 0.0f, -1.0f, 1.0f), context, scissor);
   glDisable(GL_SCISSOR_TEST);
 }
 

@@ -3,6 +3,8 @@
 // it updates when the atlas has grown.
 #pragma once
 
+#include <functional>
+
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -33,7 +35,9 @@ class UiPass {
 
  private:
   void UploadGlyphs();
-  void DrawBatch(const UiBatch& batch, const glm::mat4& projection, const PassContext& context);
+  // `onRun` (when set) is called before each run is drawn, to set its scissor.
+  void DrawBatch(const UiBatch& batch, const glm::mat4& projection, const PassContext& context,
+                 const std::function<void(const UiRun&)>& onRun = {});
 
   GLuint vao_ = 0, vbo_ = 0;
   GLuint glyphTexture_ = 0;

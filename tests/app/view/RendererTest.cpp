@@ -1,6 +1,8 @@
 // Draws small lists on a real GL context and reads the pixels back.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -189,6 +191,31 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"radial_three_quarters", FillMode::Radial360, 0.75f, false, true, true, true},
                       FillCase{"radial_full", FillMode::Radial360, 1.0f, true, true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A masked image shows only inside its clip; a turned one covers its corners, not its rect.
+TEST_F(Renderer, AClippedImageStaysInsideItsClipAndATurnedOneCoversItsCorners) {
+  DrawList list;
+  list.barColour = glm::vec4(kBackground, 1.0f);
+  UiImage clipped;
+  clipped.rect = {100.0f, 200.0f, 600.0f, 300.0f};
+  clipped.colour = {0.0f, 1.0f, 0.0f, 1.0f};
+  clipped.clip = Rect{300.0f, 100.0f, 200.0f, 600.0f};
+  list.AddImage(clipped);
+  // A diamond: the square (700..900, 1300..1500) turned 45 degrees about its centre.
+  UiImage turned;
+  turned.rect = {659.0f, 1259.0f, 282.0f, 282.0f};
+  turned.colour = {0.0f, 0.0f, 1.0f, 1.0f};
+  turned.corners = std::array<glm::vec2, 4>{glm::vec2(800.0f, 1259.0f), glm::vec2(941.0f, 1400.0f),
+                                            glm::vec2(800.0f, 1541.0f), glm::vec2(659.0f, 1400.0f)};
+  list.AddImage(turned);
+  const Image frame = Draw(list);
+  EXPECT_TRUE(ColourNear(AtCanvas(frame, {400.0f, 350.0f}), {0.0f, 1.0f, 0.0f}, 1)) << "inside rect and clip";
+  EXPECT_TRUE(ColourNear(AtCanvas(frame, {150.0f, 350.0f}), kBackground, 1)) << "in the rect, left of the clip";
+  EXPECT_TRUE(ColourNear(AtCanvas(frame, {650.0f, 350.0f}), kBackground, 1)) << "in the rect, right of the clip";
+  EXPECT_TRUE(ColourNear(AtCanvas(frame, {800.0f, 1400.0f}), {0.0f, 0.0f, 1.0f}, 1)) << "the diamond's middle";
+  EXPECT_TRUE(ColourNear(AtCanvas(frame, {665.0f, 1265.0f}), kBackground, 1)) << "a corner of its bounds";
+  EXPECT_TRUE(ColourNear(AtCanvas(frame, {930.0f, 1400.0f}), {0.0f, 0.0f, 1.0f}, 1)) << "its right tip";
+}
 
 TEST_F(Renderer, ChineseTextDrawsInk) {
   DrawList list;

@@ -1,6 +1,8 @@
-// The 148 item kinds' meshes: twenty shapes crossed with eight clearly different colours, so any
-// two kinds differ in shape, colour or both. At scale 1 each is centred on the origin with its
-// largest side 1.6. Deterministic: an index always gives the same mesh. Never reads files.
+// The 148 item kinds: small things a child can name (fruit, sweets, toys, household things,
+// nature, gems), each built from lathes, extrusions, tubes and parts, in colour variants. The
+// order keeps two templates of one object more than a level's run of kinds apart. At scale 1 each
+// is centred on the origin with its largest side 1.6. Deterministic: an index always gives the
+// same mesh and collider. Never reads files.
 #pragma once
 
 #include <vector>
@@ -8,27 +10,45 @@
 #include <glm/vec4.hpp>
 
 #include "engine/mesh/Mesh.h"
+#include "engine/physics/ShapeDesc.h"
 
 namespace content {
 
 class ItemMeshes {
  public:
   static constexpr int kCount = 148;
-  static constexpr int kShapeCount = 20;
-  static constexpr int kColorCount = 8;
+  static constexpr int kObjectCount = 64;
+  static constexpr int kFamilyCount = 23;
   static constexpr float kExtent = 1.6f;
+  // The most kinds a level takes in one run of consecutive templates.
+  static constexpr int kLongestRun = 29;
 
-  // Index 0..147 to its shape and colour. Consecutive indices change both, so a level that takes
-  // a run of kinds gets a mix of colours.
-  static int ShapeOf(int index);
-  static int ColorOf(int index);
-  static const char* ShapeName(int shape);
-  static const char* ColorName(int color);
-  static glm::vec4 PaletteColor(int color);
+  // Index 0..147 to its object and colour family. Two templates of one object are at least
+  // kLongestRun apart, wrapping included, and no two share both object and family.
+  static int ObjectOf(int index);
+  static int FamilyOf(int index);
+  // The families an object may come in.
+  static std::vector<int> FamiliesOf(int object);
+  static const char* ObjectName(int object);
+  static const char* FamilyName(int family);
+  static glm::vec4 FamilyColor(int family);
 
+  struct Built {
+    engine::Mesh mesh;
+    engine::ShapeDesc collider;
+  };
   static engine::Mesh Build(int index);
-  // All 148, built on the first call and then shared.
+  static Built BuildOne(int index);
+  // Every template, on up to four threads.
+  static std::vector<Built> BuildAll();
+  // Any object in any family, for choosing the order.
+  static engine::Mesh BuildVariant(int object, int family);
+  // Convex hulls that follow the mesh: one for a convex thing, several for a mug's handle, a
+  // banana's bend or a cherry pair.
+  static engine::ShapeDesc BuildCollider(int index);
+  // All 148, built on the first call (in parallel) and then shared.
   static const std::vector<engine::Mesh>& All();
+  static const std::vector<engine::ShapeDesc>& Colliders();
 };
 
 }  // namespace content

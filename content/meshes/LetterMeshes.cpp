@@ -14,6 +14,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/meshes/Extruder.h"
+#include "content/meshes/HullPoints.h"
+#include "content/meshes/ItemMeshes.h"
 #include "content/meshes/Primitives.h"
 #include "engine/core/Assert.h"
 
@@ -26,19 +28,9 @@ constexpr const char* kUsualFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuS
 constexpr float kFlatness = 0.004f;
 constexpr int kMaxCurveSteps = 16;
 
-glm::vec4 FromHsv(float h, float s, float v) {
-  const float c = v * s;
-  const float hp = h * 6.f;
-  const float x = c * (1.f - std::abs(std::fmod(hp, 2.f) - 1.f));
-  glm::vec3 rgb(0.f);
-  if (hp < 1.f) rgb = {c, x, 0.f};
-  else if (hp < 2.f) rgb = {x, c, 0.f};
-  else if (hp < 3.f) rgb = {0.f, c, x};
-  else if (hp < 4.f) rgb = {0.f, x, c};
-  else if (hp < 5.f) rgb = {x, 0.f, c};
-  else rgb = {c, 0.f, x};
-  return {rgb + glm::vec3(v - c), 1.f};
-}
+// Each letter's colour family, chosen with the item order (see ItemOrder.inc) so that letters
+// alike in shape that share a word, or meet an item alike in shape, differ clearly in colour.
+#include "content/meshes/LetterColours.inc"
 
 struct OutlineSink {
   float scale = 1.f;
@@ -114,9 +106,18 @@ bool LoadOutline(FT_Face face, char c, FT_Outline** outline) {
   return true;
 }
 
+// Faces in the letter's colour, walls darker, so the face reads against the sides.
+void PaintTwoTone(engine::Mesh& mesh, int index) {
+  mesh.Paint(LetterMeshes::ColorAt(index));
+  mesh.colors.assign(mesh.positions.size(), LetterMeshes::ColorAt(index));
+  for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
+    if (std::abs(mesh.normals[v].z) < 0.99f) mesh.colors[v] = LetterMeshes::SideColorAt(index);
+  }
+}
+
 engine::Mesh Placeholder(int index) {
   engine::Mesh mesh = Primitives::RoundedBox(glm::vec3(0.6f, LetterMeshes::kCapHeight * 0.5f, LetterMeshes::kDepth * 0.5f), 0.1f);
-  mesh.Paint(LetterMeshes::ColorAt(index));
+  PaintTwoTone(mesh, index);
   mesh.name = std::string("letter_") + LetterMeshes::CharAt(index) + "_placeholder";
   return mesh;
 }
@@ -143,13 +144,12 @@ int LetterMeshes::IndexOf(char c) {
 
 glm::vec4 LetterMeshes::ColorAt(int index) {
   TK_ASSERT(index >= 0 && index < kCount, "LetterMeshes::ColorAt: index out of range");
-  // Twelve hues in three tones (the third between the others' hues); stepping the hue by seven
-  // twelfths keeps neighbours far apart.
-  const int tone = index / 12;
-  const float hue = (static_cast<float>((index * 7) % 12) + (tone == 2 ? 0.5f : 0.f)) / 12.f;
-  static constexpr float kSat[3] = {0.85f, 0.5f, 0.75f};
-  static constexpr float kVal[3] = {1.f, 1.f, 0.9f};
-  return FromHsv(hue, kSat[tone], kVal[tone]);
+  return ItemMeshes::FamilyColor(kLetterFamilies[index]);
+}
+
+glm::vec4 LetterMeshes::SideColorAt(int index) {
+  const glm::vec4 face = ColorAt(index);
+  return {glm::vec3(face) * kSideShade, face.a};
 }
 
 std::filesystem::path LetterMeshes::FindFont() {
@@ -221,7 +221,7 @@ std::vector<engine::Mesh> LetterMeshes::Build(const std::filesystem::path& fontF
       continue;
     }
     mesh.Transform(glm::translate(glm::mat4(1.f), -mesh.Bounds().Center()));
-    mesh.Paint(ColorAt(i));
+    PaintTwoTone(mesh, i);
     mesh.name = std::string("letter_") + c;
     meshes.push_back(std::move(mesh));
   }
@@ -235,6 +235,15 @@ const std::vector<engine::Mesh>& LetterMeshes::All(engine::Log* log) {
     return Build(FindFont(), fallback);
   }();
   return meshes;
+}
+
+const std::vector<engine::ShapeDesc>& LetterMeshes::Colliders(engine::Log* log) {
+  static const std::vector<engine::ShapeDesc> colliders = [log] {
+    std::vector<engine::ShapeDesc> out;
+    for (const engine::Mesh& mesh : All(log)) out.push_back(engine::ShapeDesc::ConvexHull(HullPoints::Of(mesh.positions)));
+    return out;
+  }();
+  return colliders;
 }
 
 const engine::Mesh* LetterMeshes::Find(char c, engine::Log* log) {

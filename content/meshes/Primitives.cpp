@@ -283,4 +283,61 @@ engine::Mesh Primitives::Lathe(const std::vector<glm::vec2>& profile, const Lath
   return mesh;
 }
 
+engine::Mesh Primitives::Tube(const std::vector<glm::vec3>& path, const std::vector<float>& radii, int sides) {
+  TK_ASSERT(path.size() >= 2 && radii.size() == path.size(), "Tube: at least two path points, one radius each");
+  TK_ASSERT(sides >= 3, "Tube: at least three sides");
+  const std::size_t n = path.size();
+  std::vector<glm::vec3> tangent(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const glm::vec3 d = path[std::min(i + 1, n - 1)] - path[i > 0 ? i - 1 : 0];
+    TK_ASSERT(glm::length(d) > 0.f, "Tube: repeated path point");
+    tangent[i] = glm::normalize(d);
+  }
+  // Frames carried along the path without twisting.
+  glm::vec3 side = std::abs(tangent[0].y) < 0.9f ? glm::vec3(0.f, 1.f, 0.f) : glm::vec3(1.f, 0.f, 0.f);
+  std::vector<glm::vec3> us(n), vs(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    side = glm::normalize(side - tangent[i] * glm::dot(side, tangent[i]));
+    us[i] = side;
+    vs[i] = glm::cross(tangent[i], side);
+  }
+  engine::Mesh mesh;
+  const auto S = static_cast<std::uint32_t>(sides);
+  auto ring = [&](std::size_t i, float k) {
+    const float t = 2.f * kPi * k / static_cast<float>(sides);
+    return std::cos(t) * us[i] + std::sin(t) * vs[i];
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    // The surface leans where the radius changes along the path.
+    const float dr = (radii[std::min(i + 1, n - 1)] - radii[i > 0 ? i - 1 : 0]) /
+                     glm::length(path[std::min(i + 1, n - 1)] - path[i > 0 ? i - 1 : 0]);
+    for (std::uint32_t k = 0; k < S; ++k) {
+      const glm::vec3 out = ring(i, static_cast<float>(k));
+      mesh.AddVertex(path[i] + radii[i] * out, glm::normalize(out - dr * tangent[i]));
+    }
+  }
+  for (std::uint32_t i = 0; i + 1 < n; ++i) {
+    for (std::uint32_t k = 0; k < S; ++k) {
+      const std::uint32_t a = i * S + k, b = i * S + (k + 1) % S;
+      mesh.AddQuad(a, b, b + S, a + S);
+    }
+  }
+  for (int end = 0; end < 2; ++end) {
+    const std::size_t i = end == 0 ? 0 : n - 1;
+    const glm::vec3 normal = end == 0 ? -tangent[i] : tangent[i];
+    const std::uint32_t centre = mesh.AddVertex(path[i], normal);
+    const auto base = static_cast<std::uint32_t>(mesh.VertexCount());
+    for (std::uint32_t k = 0; k < S; ++k) mesh.AddVertex(path[i] + radii[i] * ring(i, static_cast<float>(k)), normal);
+    for (std::uint32_t k = 0; k < S; ++k) {
+      const std::uint32_t a = base + k, b = base + (k + 1) % S;
+      if (end == 0) {
+        mesh.AddTriangle(centre, b, a);
+      } else {
+        mesh.AddTriangle(centre, a, b);
+      }
+    }
+  }
+  return mesh;
+}
+
 }  // namespace content

@@ -45,6 +45,10 @@ class Primitives {
   // outside to the bottom, starting and ending on the axis (radius 0); with `closedLoop` it is a
   // loop that runs clockwise in the (radius, y) plane.
   static engine::Mesh Lathe(const std::vector<glm::vec2>& profile, const LatheOptions& options);
+
+  // A round tube swept along `path` with one radius per path point, smooth around and along,
+  // closed by a flat cap at each end. The path must not fold back on itself within a radius.
+  static engine::Mesh Tube(const std::vector<glm::vec3>& path, const std::vector<float>& radii, int sides = 12);
 };
 
 }  // namespace content

@@ -1,7 +1,5 @@
 #include "content/scenes/ObjectTemplates.h"
 
-#include <unordered_map>
-
 #include "content/meshes/ItemMeshes.h"
 #include "content/meshes/LetterMeshes.h"
 #include "content/scenes/SceneKit.h"
@@ -15,15 +13,8 @@
 namespace content {
 namespace {
 
-// Hull points are worked out once per mesh, not at every level start.
-const engine::ShapeDesc& HullOf(const engine::Mesh& mesh) {
-  static std::unordered_map<const engine::Mesh*, engine::ShapeDesc> hulls;
-  auto it = hulls.find(&mesh);
-  if (it == hulls.end()) it = hulls.emplace(&mesh, engine::ShapeDesc::ConvexHull(mesh.HullPoints())).first;
-  return it->second;
-}
-
-engine::ObjectRef MakePickable(engine::Scene& scene, const engine::Mesh& mesh, const char* tag, float scale) {
+engine::ObjectRef MakePickable(engine::Scene& scene, const engine::Mesh& mesh, const engine::ShapeDesc& shape,
+                               const char* tag, float scale) {
   engine::SceneObject& t = scene.CreateTemplate(mesh.name);
   t.SetTag(tag);
   t.SetLocalScale(scale);
@@ -33,7 +24,7 @@ engine::ObjectRef MakePickable(engine::Scene& scene, const engine::Mesh& mesh, c
   auto& body = t.AddComponent<engine::RigidBody>();
   body.mass = 1.f;
   // Switched on from the start: a copy without contacts would fall through the floor.
-  auto& collider = t.AddComponent<engine::Collider>(HullOf(mesh));
+  auto& collider = t.AddComponent<engine::Collider>(shape);
   collider.friction = 0.6f;
   return t.Handle();
 }
@@ -42,14 +33,19 @@ engine::ObjectRef MakePickable(engine::Scene& scene, const engine::Mesh& mesh, c
 
 std::vector<engine::ObjectRef> MakeLetterTemplates(engine::Scene& scene) {
   std::vector<engine::ObjectRef> letters;
-  for (const engine::Mesh& mesh : LetterMeshes::All(&scene.GetEngine().GetLog()))
-    letters.push_back(MakePickable(scene, mesh, "Letters", kLetterRestScale));
+  const auto& meshes = LetterMeshes::All(&scene.GetEngine().GetLog());
+  const auto& shapes = LetterMeshes::Colliders();
+  for (std::size_t i = 0; i < meshes.size(); ++i)
+    letters.push_back(MakePickable(scene, meshes[i], shapes[i], "Letters", kLetterRestScale));
   return letters;
 }
 
 std::vector<engine::ObjectRef> MakeItemTemplates(engine::Scene& scene) {
   std::vector<engine::ObjectRef> items;
-  for (const engine::Mesh& mesh : ItemMeshes::All()) items.push_back(MakePickable(scene, mesh, "Items", kItemRestScale));
+  const auto& meshes = ItemMeshes::All();
+  const auto& shapes = ItemMeshes::Colliders();
+  for (std::size_t i = 0; i < meshes.size(); ++i)
+    items.push_back(MakePickable(scene, meshes[i], shapes[i], "Items", kItemRestScale));
   return items;
 }
 

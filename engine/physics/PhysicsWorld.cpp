@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include <btBulletDynamicsCommon.h>
@@ -84,18 +85,50 @@ bool BakesScale(ShapeType type) { return type == ShapeType::Sphere || type == Sh
 
 // Only the hull's corners, for cheaper support queries. Working them out is the costly part of
 // adding a body, and a level adds three copies of each hull at every start: remember them.
+// Worlds on other threads (tests measuring many drops at once) share it, hence the lock; the map's
+// entries never move, so a reference stays good after the lock is gone.
 const std::vector<btVector3>& HullCorners(const std::vector<glm::vec3>& points) {
   static std::map<std::vector<float>, std::vector<btVector3>> known;
+  static std::mutex lock;
   std::vector<float> key;
   key.reserve(points.size() * 3);
   for (const glm::vec3& p : points) key.insert(key.end(), {p.x, p.y, p.z});
-  auto it = known.find(key);
-  if (it != known.end()) return it->second;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = known.find(key);
+    if (it != known.end()) return it->second;
+  }
   btConvexHullShape hull;
   for (const glm::vec3& p : points) hull.addPoint(ToBt(p), false);
   hull.optimizeConvexHull();
   std::vector<btVector3> corners(hull.getUnscaledPoints(), hull.getUnscaledPoints() + hull.getNumPoints());
+  std::lock_guard<std::mutex> hold(lock);
   return known.emplace(std::move(key), std::move(corners)).first->second;
+}
+
+// A compound does not own its parts; this one does.
+class OwningCompound : public btCompoundShape {
+ public:
+  explicit OwningCompound(std::size_t parts) : btCompoundShape(true, static_cast<int>(parts)) {}
+  ~OwningCompound() override {
+    while (getNumChildShapes() > 0) removeChildShapeByIndex(getNumChildShapes() - 1);
+  }
+  void Add(std::unique_ptr<btConvexHullShape> part) {
+    btTransform identity;
+    identity.setIdentity();
+    addChildShape(identity, part.get());
+    parts_.push_back(std::move(part));
+  }
+
+ private:
+  std::vector<std::unique_ptr<btConvexHullShape>> parts_;
+};
+
+std::unique_ptr<btConvexHullShape> MakeHull(const std::vector<glm::vec3>& points) {
+  auto hull = std::make_unique<btConvexHullShape>();
+  for (const btVector3& p : HullCorners(points)) hull->addPoint(p, false);
+  hull->recalcLocalAabb();
+  return hull;
 }
 
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc, glm::vec3 scale) {
@@ -110,11 +143,12 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc, glm::vec3 sca
     case ShapeType::Cylinder:  // Bullet's cylinder is round: its radius comes from x alone
       return std::make_unique<btCylinderShape>(
           btVector3(desc.halfExtents.x, desc.halfExtents.y, desc.halfExtents.x));
-    case ShapeType::ConvexHull: {
-      auto hull = std::make_unique<btConvexHullShape>();
-      for (const btVector3& p : HullCorners(desc.points)) hull->addPoint(p, false);
-      hull->recalcLocalAabb();
-      return hull;
+    case ShapeType::ConvexHull:
+      return MakeHull(desc.points);
+    case ShapeType::Compound: {
+      auto compound = std::make_unique<OwningCompound>(desc.hulls.size());
+      for (const auto& points : desc.hulls) compound->Add(MakeHull(points));
+      return compound;
     }
     case ShapeType::Box:
       break;
@@ -129,6 +163,12 @@ void ScaleShape(btCollisionShape& shape, const ShapeDesc& desc, glm::vec3 scale)
   if (desc.type == ShapeType::ConvexHull) {
     const float half = MinComponent(HullHalfExtents(desc.points) * scale);
     shape.setMargin(std::min(kHullMargin, 0.2f * half));
+  } else if (desc.type == ShapeType::Compound) {
+    auto& compound = static_cast<btCompoundShape&>(shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+      const float half = MinComponent(HullHalfExtents(desc.hulls[static_cast<std::size_t>(i)]) * scale);
+      compound.getChildShape(i)->setMargin(std::min(kHullMargin, 0.2f * half));
+    }
   } else {
     const float half = MinComponent(desc.halfExtents * scale);
     shape.setMargin(std::min(kBoxMargin, 0.2f * half));
@@ -239,6 +279,28 @@ BodyDesc PhysicsWorld::Sanitize(const BodyDesc& in) const {
         Report(user, "convex hull points are too few, flat or not finite; using a box of their "
                      "size");
         s = ShapeDesc::Box(half);
+      }
+      break;
+    }
+    case ShapeType::Compound: {
+      std::vector<std::vector<glm::vec3>> usable;
+      std::vector<glm::vec3> all;
+      for (const auto& points : s.hulls) {
+        const bool finite = std::all_of(points.begin(), points.end(), [](glm::vec3 p) { return Finite(p); });
+        if (finite && SpansVolume(points)) usable.push_back(points);
+        for (const glm::vec3& p : points) {
+          if (Finite(p)) all.push_back(p);
+        }
+      }
+      if (usable.size() != s.hulls.size()) {
+        Report(user, "a compound part is too few, flat or not finite points; it is left out");
+      }
+      if (usable.empty()) {
+        const glm::vec3 half = all.empty() ? glm::vec3(kFallbackHalfExtent)
+                                           : glm::max(HullHalfExtents(all), glm::vec3(kMinFallbackHalfExtent));
+        s = ShapeDesc::Box(half);
+      } else {
+        s.hulls = std::move(usable);
       }
       break;
     }

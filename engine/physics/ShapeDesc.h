@@ -10,7 +10,7 @@
 
 namespace engine {
 
-enum class ShapeType : std::uint8_t { Box, Sphere, Capsule, Cylinder, ConvexHull };
+enum class ShapeType : std::uint8_t { Box, Sphere, Capsule, Cylinder, ConvexHull, Compound };
 
 struct ShapeDesc {
   ShapeType type = ShapeType::Box;
@@ -18,6 +18,8 @@ struct ShapeDesc {
   float radius = 0.5f;            // Sphere, Capsule
   float height = 2.0f;            // Capsule: end to end along y, caps included
   std::vector<glm::vec3> points;  // ConvexHull: any cloud; only its hull is kept
+  // Compound: one cloud per convex part, all in the body's space, for concave things.
+  std::vector<std::vector<glm::vec3>> hulls;
 
   static ShapeDesc Box(glm::vec3 halfExtents) {
     ShapeDesc d;
@@ -48,6 +50,12 @@ struct ShapeDesc {
     ShapeDesc d;
     d.type = ShapeType::ConvexHull;
     d.points = std::move(points);
+    return d;
+  }
+  static ShapeDesc Compound(std::vector<std::vector<glm::vec3>> hulls) {
+    ShapeDesc d;
+    d.type = ShapeType::Compound;
+    d.hulls = std::move(hulls);
     return d;
   }
 };

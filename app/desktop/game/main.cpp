@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/desktop/game/ContactSheet.h"
 #include "app/desktop/game/DesktopGame.h"
 #include "app/desktop/game/EventScript.h"
 #include "app/desktop/game/FrameBench.h"
@@ -51,6 +52,7 @@ void PrintHelp(const std::string& command) {
       "  --state FILE         write the state dump (below) at exit\n"
       "  --bench              time the play scene's frame against a bare draw of its meshes (720x1280\n"
       "                       unless --window says otherwise), print the medians and exit\n"
+      "  --contact-sheet FILE write a PNG of every item template and letter, labelled, and exit\n"
       "Keys: Esc pauses, F11 fullscreen. With no display the offscreen video driver is used, and with\n"
       "no sound device the game runs silently.\n"
       "\n";
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
   engine::Log log;
   bool bench = false;
   bool sized = false;
+  std::string contactSheet;
   auto refuse = [](const std::string& what) {
     std::fprintf(stderr, "trinket: %s (--help lists the options)\n", what.c_str());
     return 2;
@@ -94,8 +97,8 @@ int main(int argc, char** argv) {
       bench = true;
       continue;
     }
-    static const char* const kWithValue[] = {"--data-dir", "--seed", "--window", "--screenshot", "--frames", "--events",
-                                             "--state"};
+    static const char* const kWithValue[] = {"--data-dir", "--seed",  "--window", "--screenshot",
+                                             "--frames",   "--events", "--state",  "--contact-sheet"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
       return refuse("unknown option '" + arg + "'");
     if (i + 1 >= argc) return refuse(arg + " needs a value");
@@ -122,8 +125,11 @@ int main(int argc, char** argv) {
       options.scriptName = v;
     } else if (arg == "--state") {
       options.stateFile = v;
+    } else if (arg == "--contact-sheet") {
+      contactSheet = v;
     }
   }
+  if (!contactSheet.empty()) return desktop::RunContactSheet(contactSheet);
   if (bench) return desktop::RunFrameBench(sized ? options.width : 720, sized ? options.height : 1280);
   if (options.screenshot && options.frames <= 0) return refuse("--screenshot needs --frames N");
   return desktop::RunDesktopGame(options);

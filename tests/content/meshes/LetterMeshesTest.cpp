@@ -85,12 +85,23 @@ TEST(LetterMeshes, LineOfSightThroughTheCounterOfOAndZero) {
   }
 }
 
-TEST(LetterMeshes, ColoursAreDistinct) {
+TEST(LetterMeshes, FacesInTheLettersColourWallsDarker) {
+  // Which letters may share a colour is the distinctness test's business; here, the two tones.
   for (int i = 0; i < LetterMeshes::kCount; ++i) {
-    for (int j = i + 1; j < LetterMeshes::kCount; ++j) {
-      EXPECT_GT(glm::distance(LetterMeshes::ColorAt(i), LetterMeshes::ColorAt(j)), 0.15f) << i << " vs " << j;
+    const engine::Mesh& m = LetterMeshes::All()[static_cast<std::size_t>(i)];
+    SCOPED_TRACE(m.name);
+    EXPECT_EQ(m.baseColor, LetterMeshes::ColorAt(i));
+    ASSERT_EQ(m.colors.size(), m.positions.size());
+    int faces = 0, walls = 0;
+    for (std::size_t v = 0; v < m.positions.size(); ++v) {
+      const bool face = std::abs(m.normals[v].z) > 0.99f;
+      EXPECT_EQ(m.colors[v], face ? LetterMeshes::ColorAt(i) : LetterMeshes::SideColorAt(i));
+      (face ? faces : walls)++;
     }
-    EXPECT_EQ(LetterMeshes::All()[static_cast<std::size_t>(i)].baseColor, LetterMeshes::ColorAt(i));
+    EXPECT_GT(faces, 0);
+    EXPECT_GT(walls, 0);
+    const glm::vec4 face = LetterMeshes::ColorAt(i), wall = LetterMeshes::SideColorAt(i);
+    EXPECT_LT(wall.r + wall.g + wall.b, 0.7f * (face.r + face.g + face.b));
   }
 }
 

@@ -5,8 +5,8 @@
 //   app -> content -> game -> engine, never upwards;
 //   engine/core is the bottom of the engine: its headers include no other engine folder, and its
 //     sources reach no further than the engine context (engine/runtime/Engine.h);
-//   game/core is the bottom of the game: it includes nothing of game/hud, game/powerups or
-//     game/screens;
+//   in game/: audio, effects and settings are leaves, core includes only them, hud and powerups
+//     include core and the leaves, screens sits on top;
 //   app/view (the view library) includes no other front end's folder; only app/desktop includes
 //     SDL, and GL headers are for app/view and app/desktop alone;
 //   no include climbs with "..".
@@ -31,6 +31,28 @@ int Rank(const std::string& path) {
   return -1;
 }
 
+// "game/hud/Timer.h" -> "hud"; empty for a file not in a room of `layer`.
+std::string RoomOf(const std::string& path, const std::string& layer) {
+  if (!Under(path, layer)) return {};
+  const size_t slash = path.find('/', layer.size());
+  return slash == std::string::npos ? std::string() : path.substr(layer.size(), slash - layer.size());
+}
+
+// The rooms of game/ and the rooms each may include besides itself; screens sits on top and
+// may include any. Rooms not listed (ads, analytics, bridge) have no order of their own yet.
+struct GameRoom {
+  const char* room;
+  const char* below[4];
+};
+constexpr GameRoom kGameRooms[] = {
+    {"audio", {}},
+    {"effects", {}},
+    {"settings", {}},
+    {"core", {"audio", "effects", "settings"}},
+    {"hud", {"core", "audio", "effects", "settings"}},
+    {"powerups", {"core", "audio", "effects", "settings"}},
+};
+
 bool IsHeader(const std::string& path) { return path.ends_with(".h") || path.ends_with(".hpp"); }
 
 // Why `from` (a path from the repository root) may not include `target`; empty when it may.
@@ -51,9 +73,14 @@ std::string Violation(const std::string& from, const std::string& target, bool a
     if (IsHeader(from)) return "engine/core is the bottom of the engine: its headers include no other engine folder";
     if (target != "engine/runtime/Engine.h") return "engine/core's sources reach no further than the engine context";
   }
-  if (Under(from, "game/core/") &&
-      (Under(target, "game/hud/") || Under(target, "game/powerups/") || Under(target, "game/screens/")))
-    return "game/core is the bottom of the game: hud, powerups and screens sit above it";
+  if (const std::string room = RoomOf(from, "game/"), other = RoomOf(target, "game/"); !room.empty() && !other.empty()) {
+    for (const GameRoom& r : kGameRooms) {
+      if (room != r.room) continue;
+      bool allowed = other == room;
+      for (const char* below : r.below) allowed = allowed || (below && other == below);
+      if (!allowed) return "game/" + room + " includes only the rooms below it, not game/" + other;
+    }
+  }
   if (Under(from, "app/view/") && Under(target, "app/") && !Under(target, "app/view/"))
     return "the view library is shared by front ends and includes none of them";
   if (Under(target, "app/desktop/") && !Under(from, "app/desktop/")) return "only the desktop front end includes its own files";
@@ -81,6 +108,15 @@ TEST(Layers, TheRulesTurnAwayEachWrongDirection) {
       {"game/core/GameManager.cpp", "game/screens/MenuManager.h", false, false},
       {"game/core/GameManager.cpp", "game/hud/Timer.h", false, false},
       {"game/screens/MenuManager.cpp", "game/core/GameManager.h", false, true},
+      {"game/screens/MenuManager.cpp", "game/hud/Timer.h", false, true},
+      {"game/core/GameManager.cpp", "game/audio/SoundManager.h", false, true},
+      {"game/core/GameManager.cpp", "game/core/TileBar.h", false, true},
+      {"game/hud/Timer.cpp", "game/core/GameManager.h", false, true},
+      {"game/hud/Timer.cpp", "game/screens/MenuManager.h", false, false},
+      {"game/powerups/Clock.cpp", "game/screens/MenuManager.h", false, false},
+      {"game/audio/SoundManager.cpp", "game/core/GameManager.h", false, false},
+      {"game/effects/JumpingHelpIcon.cpp", "game/hud/Timer.h", false, false},
+      {"game/GameStatics.cpp", "game/screens/MenuManager.h", false, true},
       {"app/view/SceneDrawer.cpp", "app/desktop/window/Window.h", false, false},
       {"app/view/SceneDrawer.cpp", "content/looks/LookTable.h", false, true},
       {"app/sim/SimSession.cpp", "app/desktop/game/DesktopGame.h", false, false},

@@ -73,6 +73,13 @@ fs::path Scratch(const std::string& name) {
   return dir;
 }
 
+// "window: 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (...), driver offscreen, vsync" gives what
+// follows " on "; a line that names no renderer is kept whole.
+std::string RendererOf(const std::string& windowLine) {
+  const size_t on = windowLine.find(" on ");
+  return on == std::string::npos ? windowLine : windowLine.substr(on + 4);
+}
+
 bool NoGl(const GameRun& run) { return run.log.find("window:") == std::string::npos; }
 
 double PatchDifference(const Picture& a, const Picture& b, int cx, int cy, int half) {
@@ -209,6 +216,7 @@ void ExpectMatchesGolden(const GameRun& run, const fs::path& shot, const std::st
       }
 
   const fs::path golden = fs::path(TRINKET_GOLDEN_DIR) / (name + ".txt");
+  // The golden image belongs to one renderer: another one's pixels differ, so it is not compared.
   const size_t at = run.log.find("window:");
   ASSERT_NE(at, std::string::npos) << run.log;
   const std::string rendererLine = run.log.substr(at, run.log.find('\n', at) - at);
@@ -222,9 +230,10 @@ void ExpectMatchesGolden(const GameRun& run, const fs::path& shot, const std::st
   ASSERT_TRUE(in) << "no golden image " << golden << "; make one with TRINKET_UPDATE_GOLDEN=1";
   std::string recordedRenderer;
   std::getline(in, recordedRenderer);
-  if (recordedRenderer.substr(recordedRenderer.find(" on ")) != rendererLine.substr(rendererLine.find(" on ")))
-    GTEST_SKIP() << "not compared: the golden image " << name << " was made on " << recordedRenderer
-                 << ", this is " << rendererLine;
+  if (RendererOf(recordedRenderer) != RendererOf(rendererLine))
+    GTEST_SKIP() << "the golden image " << name << " was not compared: it was made on \"" << RendererOf(recordedRenderer)
+                 << "\" and this run drew on \"" << RendererOf(rendererLine)
+                 << "\"; TRINKET_UPDATE_GOLDEN=1 makes one for this renderer";
   std::vector<int> expected((std::istream_iterator<int>(in)), std::istream_iterator<int>());
   ASSERT_EQ(expected.size(), thumb.size());
   int worst = 0;

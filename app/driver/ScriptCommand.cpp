@@ -179,6 +179,39 @@ Parsed ReadExpect(ScriptCommand c, std::string_view rest) {
   return Done(std::move(c));
 }
 
+// `native WHAT ...`: what the native SDK's stand-in answers, which call fails, which result it
+// reports. TEXT is the rest of the line; the word null stands for no text at all.
+Parsed ReadNative(ScriptCommand c, std::string_view rest) {
+  const std::string what = NextWord(rest);
+  c.name = what;
+  const auto text = [](std::string_view t) { return t == "null" ? Json(nullptr) : Json(std::string(t)); };
+  const auto code = [&](const char* usage) -> Parsed {
+    const auto n = engine::ParseNumber<int>(NextWord(rest));
+    if (!n || !rest.empty()) return Error(std::string("native ") + what + " needs one whole number: " + usage);
+    c.number = *n;
+    return Done(std::move(c));
+  };
+  if (what == "channel") return code("native channel N");
+  if (what == "report") return code("native report CODE");
+  if (what == "report-from-thread") return code("native report-from-thread CODE");
+  if (what == "email" || what == "screen") {
+    c.value = text(rest);
+    return Done(std::move(c));
+  }
+  if (what == "remote") {
+    c.key = NextWord(rest);
+    if (c.key.empty()) return Error("native remote needs a key and a text: native remote KEY TEXT");
+    c.value = text(rest);
+    return Done(std::move(c));
+  }
+  if (what == "throw") {
+    c.key = NextWord(rest);
+    if (c.key.empty() || !rest.empty()) return Error("native throw needs one method name: native throw METHOD");
+    return Done(std::move(c));
+  }
+  return Error("native needs channel, email, screen, remote, throw, report or report-from-thread, not '" + what + "'");
+}
+
 // The language, in the order --help lists it. Help lines after the first are continuations.
 const Row kCommands[] = {
     {"set int", Kind::SetInt, "set int KEY VALUE",
@@ -214,7 +247,21 @@ const Row kCommands[] = {
      ReadWindow},
     {"frames", Kind::Frames, "frames N", "run N frames", ReadFrames},
     {"wait", Kind::Wait, "wait SECONDS", "run frames for that much real time, rounded up to whole frames", ReadWait},
-    {"native", Kind::Native, "native RESULT", "deliver a native SDK result (not available yet: an error)", ReadName},
+    {"native", Kind::Native, "native WHAT ...",
+     "the native SDK's stand-in (trinket-sim --platform android only; elsewhere\n"
+     "an error). TEXT is the rest of the line, the word null no text at all:\n"
+     "  native channel N            getChannel answers N\n"
+     "  native email TEXT           getServiceEmail answers TEXT\n"
+     "  native screen TEXT          getScreenSize answers TEXT (e.g. 720x1280)\n"
+     "  native remote KEY TEXT      getRemoteData(KEY) answers TEXT\n"
+     "  native throw METHOD         the next call of METHOD raises a Java exception\n"
+     "  native report CODE          the last ad callback gets CODE (0 ERROR, 1 SUCC,\n"
+     "                              2 SHOW, 3 CLOSE, 4 CLICK) on the game thread\n"
+     "  native report-from-thread CODE  the same from a Java thread, joined before the\n"
+     "                              command ends\n"
+     "a result reaches the game in the next frame; a report before any ad call\n"
+     "is an error. The dump's native.calls lists the calls the stand-in got",
+     ReadNative},
     {"dump", Kind::Dump, "dump", "print the state as one JSON line", NoArguments},
     {"expect", Kind::Expect, "expect PATH VALUE",
      "the state's value at JSON pointer PATH (e.g. /gm/tileBar) equals the\n"

@@ -27,13 +27,14 @@ struct ScriptCommand {
   static constexpr int kMaxExpectDepth = 64;
 
   Kind kind = Kind::Boot;
-  std::string name;   // setting key, button operation, key name, native result
+  std::string name;   // setting key, button operation, key name, native's what (channel, report, ...)
+  std::string key;    // native: the remote key, or the method that is to fail
   int number = 0;     // int setting, tap kind, frame count, window width
   int index = 0;      // tap: which object of the kind, from 0; window height
   float real = 0.f;   // float setting, seconds to wait
   glm::vec2 point{0.f};  // click: screen point
   std::string path;   // expect: the JSON pointer as written
-  Json value;         // expect: the value it must have
+  Json value;         // expect: the value it must have; native: the text (a string, or null)
 
   struct Parsed;
   static Parsed Parse(std::string_view line);

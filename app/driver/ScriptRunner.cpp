@@ -9,9 +9,9 @@ namespace driver {
 
 std::string ScriptHost::ResizeWindow(int, int) { return "window: this front end has no window"; }
 
-std::string ScriptHost::Native(const std::string& result) {
-  // The one place to wire the native bridge's result delivery in once it exists.
-  return "native " + result + ": the native SDK bridge does not exist yet in this build";
+std::string ScriptHost::Native(const ScriptCommand& command) {
+  return "native " + command.name + ": this run is on the desktop platform, which has no native SDK "
+         "(trinket-sim --platform android has its stand-in)";
 }
 
 ScriptRunner::ScriptRunner(ScriptHost& host, std::ostream& out, std::ostream& err, std::string scriptName)
@@ -56,7 +56,7 @@ ScriptRunner::ExitCode ScriptRunner::Execute(const ScriptCommand& c, int number)
     case Kind::Window: refused = host_.ResizeWindow(c.number, c.index); break;
     case Kind::Frames:
     case Kind::Wait: frames = c.number; break;
-    case Kind::Native: refused = host_.Native(c.name); break;
+    case Kind::Native: refused = host_.Native(c); break;
     case Kind::Dump: out_ << JsonMatch::Line(host_.TakeState()) << std::endl; break;
     case Kind::Expect: {
       const Json state = host_.State();

@@ -24,7 +24,8 @@ class ScriptHost {
   virtual std::string Click(glm::vec2 screen) { return Driver().Click(screen); }
   virtual std::string Key(const std::string& name) { return Driver().Key(name); }
   virtual std::string ResizeWindow(int width, int height);
-  virtual std::string Native(const std::string& result);
+  // A `native` command for the native SDK's stand-in; only a host with one can.
+  virtual std::string Native(const ScriptCommand& command);
   // The state a dump prints; a front end may add a part of its own at the end.
   virtual Json State() { return Driver().State(); }
   virtual Json TakeState() { return Driver().TakeState(); }

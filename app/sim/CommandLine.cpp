@@ -1,5 +1,6 @@
 #include "app/sim/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "app/driver/ScriptCommand.h"
@@ -60,6 +61,23 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
       const auto n = v ? Number<uint64_t>(*v) : std::nullopt;
       if (!n) return Error("--seed needs a whole number from 0");
       c.seed = *n;
+    } else if (arg == "--platform") {
+      const auto v = value();
+      if (!v || (*v != "desktop" && *v != "android")) return Error("--platform needs desktop or android");
+      c.android = *v == "android";
+    } else if (arg == "--class-path") {
+      const auto v = value();
+      if (!v || v->empty()) return Error("--class-path needs jars or folders, separated by ':'");
+      c.classPath.clear();
+      for (size_t start = 0; start <= v->size();) {
+        const size_t end = std::min(v->find(':', start), v->size());
+        if (end > start) c.classPath.emplace_back(v->substr(start, end - start));
+        start = end + 1;
+      }
+    } else if (arg == "--jvm") {
+      const auto v = value();
+      if (!v || v->empty()) return Error("--jvm needs the Java VM's library (libjvm.so)");
+      c.jvmLibrary = *v;
     } else if (arg == "--data-dir") {
       const auto v = value();
       if (!v || v->empty()) return Error("--data-dir needs a folder");
@@ -71,6 +89,8 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   if (script == autoplay) return Error(script ? "--script and --autoplay exclude each other" : "say --script FILE or --autoplay --levels N");
   if (autoplay && !levelsGiven) return Error("--autoplay needs --levels N");
   if (script && (levelsGiven || c.powerups)) return Error("--levels and --powerups belong to --autoplay");
+  if ((!c.classPath.empty() || !c.jvmLibrary.empty()) && !c.android)
+    return Error("--class-path and --jvm belong to --platform android");
   c.mode = script ? Mode::Script : Mode::Autoplay;
   return {c, {}};
 }
@@ -81,7 +101,7 @@ std::string CommandLine::Help() {
       "sound device. With the same seed, script and data folder a run and its output are identical.\n"
       "\n"
       "usage:\n"
-      "  trinket-sim --script FILE [--seed N] [--data-dir DIR] [--from L] [--log]\n"
+      "  trinket-sim --script FILE [--seed N] [--data-dir DIR] [--from L] [--log] [--platform P]\n"
       "      Runs the script (FILE - reads standard input and runs each line as it arrives, so a\n"
       "      program can read a dump before it sends the next command). Exit 0 when every expect\n"
       "      held, 1 at the first that failed, 2 at a script error; both name the line.\n"
@@ -103,10 +123,21 @@ std::string CommandLine::Help() {
       "                  $TMPDIR/trinket-sim-<user id>; each start removes those of killed runs\n"
       "  --from L        stores \"SavedLevel\" = L before boot\n"
       "  --log           also copies the game's log to standard error\n"
+      "  --platform P    desktop (the default: no native SDK, its calls give their local answers)\n"
+      "                  or android: a Java VM runs the native SDK's stand-in through the JNI\n"
+      "                  bridge, and the script's native lines play the SDK's side. No Java VM:\n"
+      "                  exit 2\n"
+      "  --class-path CP with android: where the stand-in's classes are (jars or folders, ':'\n"
+      "                  between), instead of trinket-native-standin.jar beside trinket-sim\n"
+      "  --jvm LIB       with android: the Java VM's library (default: the JDK 17 of the build)\n"
       "\n";
   help += driver::ScriptCommand::Help();
   help += "\n";
   help += driver::StateDump::kHelp;
+  help +=
+      "  trinket-sim adds native{platform, calls}: platform \"desktop\" or \"android\", calls the\n"
+      "  calls the native SDK's stand-in received, in order (\"showVideo\", \"getRemoteData(is_shen_he)\");\n"
+      "  none on the desktop, which makes no native call.\n";
   help +=
       "\n"
       "example:\n"

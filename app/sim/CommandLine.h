@@ -22,6 +22,12 @@ struct CommandLine {
   std::optional<std::filesystem::path> dataDir;
   std::optional<int> fromLevel;
   bool echoLog = false;
+  // The engine's platform: false is the desktop, true Android with the native SDK's stand-in.
+  bool android = false;
+  // Where the stand-in's classes are, when not beside the executable.
+  std::vector<std::filesystem::path> classPath;
+  // The Java VM's library, when not the JDK the build was configured with.
+  std::filesystem::path jvmLibrary;
 
   struct Parsed;
   static Parsed Parse(const std::vector<std::string>& args);

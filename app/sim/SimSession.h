@@ -12,9 +12,11 @@
 #include "app/driver/PlayerDriver.h"
 #include "app/driver/ScriptRunner.h"
 #include "app/sim/TempDataDir.h"
+#include "app/standin/StandInControl.h"
 
 namespace engine {
 class Engine;
+class JavaBridge;
 }
 class GameManager;
 
@@ -34,7 +36,8 @@ struct SessionOptions {
 
 class SimSession : public driver::ScriptHost {
  public:
-  explicit SimSession(const SessionOptions& options);
+  // With `java` the engine runs as Android on that bridge, the native SDK's stand-in behind it.
+  explicit SimSession(const SessionOptions& options, std::unique_ptr<engine::JavaBridge> java = nullptr);
   ~SimSession() override;
   SimSession(const SimSession&) = delete;
   SimSession& operator=(const SimSession&) = delete;
@@ -54,13 +57,17 @@ class SimSession : public driver::ScriptHost {
 
   bool Advance(int count) override { return RunFrames(count), true; }
 
-  Json State() override { return driver_->State(); }
-  Json TakeState() override { return driver_->TakeState(); }
+  Json State() override { return WithNative(driver_->State()); }
+  Json TakeState() override { return WithNative(driver_->TakeState()); }
+  std::string Native(const driver::ScriptCommand& command) override;
 
  private:
+  Json WithNative(Json state);
+
   std::unique_ptr<TempDataDir> tempDir_;  // outlives the engine, whose log file is in it
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<driver::PlayerDriver> driver_;
+  std::optional<standin::StandInControl> standIn_;  // on Android only
 };
 
 }  // namespace sim

@@ -10,6 +10,7 @@
 #include "app/sim/CommandLine.h"
 #include "app/driver/ScriptFile.h"
 #include "app/driver/ScriptRunner.h"
+#include "app/sim/NativePlatform.h"
 #include "app/sim/SimSession.h"
 #include "engine/settings/DataFolderLock.h"
 
@@ -43,8 +44,19 @@ int main(int argc, char** argv) {
   options.fromLevel = line.fromLevel;
   options.echoLog = line.echoLog;
 
+  // Android: the Java VM first, so a missing one stops the run before any frame.
+  std::unique_ptr<engine::JavaBridge> java;
+  if (line.android) {
+    std::string why;
+    java = sim::StartAndroidJava(line.classPath, line.jvmLibrary, why);
+    if (!java) {
+      std::cerr << "trinket-sim: " << why << std::endl;
+      return driver::ScriptRunner::kScriptError;
+    }
+  }
+
   if (line.mode == sim::CommandLine::Mode::Autoplay) {
-    sim::SimSession session(options);
+    sim::SimSession session(options, std::move(java));
     sim::Autoplay autoplay(session, {line.levels, line.powerups}, std::cout, std::cerr);
     return autoplay.Run();
   }
@@ -57,7 +69,7 @@ int main(int argc, char** argv) {
     }
   }
   std::istream& script = line.script == "-" ? std::cin : file;
-  sim::SimSession session(options);
+  sim::SimSession session(options, std::move(java));
   driver::ScriptRunner runner(session, std::cout, std::cerr, line.script == "-" ? "<stdin>" : line.script);
   return runner.Run(script);
 }

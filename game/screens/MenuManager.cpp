@@ -1,5 +1,8 @@
 #include "game/screens/MenuManager.h"
 
+#include <string>
+
+#include "engine/core/Assert.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/NumberFormat.h"
 #include "engine/ui/Text.h"
@@ -110,6 +113,7 @@ bool MenuManager::Enter(Screen screen) {
     case Screen::Lose: CloseHowToPlay(); break;
     case Screen::None: break;
   }
+  CheckState();
   return true;
 }
 
@@ -136,6 +140,13 @@ void MenuManager::Leave(Exit exit, engine::Routine step, bool screenStaysUp) {
   exit_ = exit;
   gameIsPause = HaltsPlay(screen_);
   pending_ = StartRoutine(std::move(step));
+  CheckState();
+}
+
+void MenuManager::CheckState() const {
+  TK_ASSERT(IsLegal(screen_, exit_), std::string("screens: no state has the ") + NameOf(screen_) + " screen up while " +
+                                         NameOf(exit_));
+  TK_ASSERT(gameIsPause == HaltsPlay(screen_), "screens: gameIsPause set outside Enter and Leave");
 }
 
 // The end of a closing step that goes back to play.
@@ -144,6 +155,7 @@ void MenuManager::BackToPlay() {
   exit_ = Exit::None;
   GetEngine().GetTime().SetTimeScale(1.f);
   if (howTo_ == HowTo::Closed) SetActive(menu, false);
+  CheckState();
 }
 
 // --- pause, resume, restart, home, play ---------------------------------------------------
@@ -248,6 +260,8 @@ engine::Routine MenuManager::DelayVictoryAnim() {
   settings.SetMany({{"SavedLevel", GameManager::levelNo}, {"TotalPoint", points}, {"TotalGold", goldCoin}});
   SetScreenShown(Screen::Victory, false);
   screen_ = Screen::None;
+  gameIsPause = false;
+  CheckState();
   GetEngine().GetTime().SetTimeScale(1.f);
   GetEngine().LoadScene(GetScene().Name());
 }

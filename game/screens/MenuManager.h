@@ -99,6 +99,7 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   void Leave(Exit exit, engine::Routine step, bool screenStaysUp = false);
   void EndScreen();
   void BackToPlay();
+  void CheckState() const;  // a state the screens can reach, or a programmer error
   engine::SceneObject* PanelOf(Screen screen) const;
   engine::Animator* AnimatorOf(Screen screen) const;
   void SetScreenShown(Screen screen, bool shown);

@@ -1,5 +1,15 @@
 #include "game/screens/ScreenState.h"
 
+bool IsLegal(Screen screen, Exit exit) {
+  switch (screen) {
+    case Screen::None: return true;
+    case Screen::Victory: return exit == Exit::None || exit == Exit::Leaving;
+    case Screen::Pause:
+    case Screen::Lose: return exit == Exit::None;
+  }
+  return false;
+}
+
 const char* NameOf(Screen screen) {
   switch (screen) {
     case Screen::None: return "none";

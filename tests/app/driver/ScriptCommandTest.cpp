@@ -28,7 +28,9 @@ TEST(Script, ParsesEveryCommand) {
       {"tap 37 2 # the third", Kind::Tap, "", 37, 2, 0.f},
       {"frames 0", Kind::Frames, "", 0, 0, 0.f},
       {"frames 90", Kind::Frames, "", 90, 0, 0.f},
-      {"native SUCC", Kind::Native, "SUCC", 0, 0, 0.f},
+      {"native report 1", Kind::Native, "report", 1, 0, 0.f},
+      {"native report-from-thread 3", Kind::Native, "report-from-thread", 3, 0, 0.f},
+      {"native channel -1", Kind::Native, "channel", -1, 0, 0.f},
       {"key Escape", Kind::Key, "Escape", 0, 0, 0.f},
       {"window 720 1280", Kind::Window, "", 720, 1280, 0.f},
       {"dump", Kind::Dump, "", 0, 0, 0.f},
@@ -119,13 +121,39 @@ TEST(Script, RefusesMalformedLines) {
   for (const char* line : {"jump", "Boot", "boot now", "set", "set int", "set bool Key 1", "set int Key", "set int Key 1.5",
                            "set int Key 1 2", "set float Key abc", "set float Key nan", "press", "press A B", "tap",
                            "tap A", "tap 37 -1", "tap 37 x", "tap 37 1 2", "frames", "frames -1", "frames 1.5",
-                           "wait", "wait -1", "wait soon", "wait 4e7", "wait 1e400", "native", "dump now", "expect", "expect /gm",
+                           "wait", "wait -1", "wait soon", "wait 4e7", "wait 1e400", "native", "native SUCC", "native report", "native report x",
+                           "native channel 2 3", "native remote", "native throw", "native throw a b", "dump now", "expect", "expect /gm",
                            "expect gm 1", "expect /gm [1,", "expect /scene Play",
                            "click", "click 10", "click 10 x", "click -1 5", "click 5 1921", "click nan 3", "click 1 2 3",
                            "key", "key A B", "window", "window 540", "window 10 10", "window 540 960 1", "window 99999 960"}) {
     const auto parsed = ScriptCommand::Parse(line);
     EXPECT_FALSE(parsed.Ok()) << "accepted: " << line;
     EXPECT_FALSE(parsed.command) << line;
+  }
+}
+
+TEST(Script, NativeTextsAreTheRestOfTheLineAndNullIsNone) {
+  const struct {
+    const char* line;
+    const char* what;
+    const char* key;
+    Json text;
+  } cases[] = {
+      {"native email kefu@example.com", "email", "", "kefu@example.com"},
+      {"native email", "email", "", ""},
+      {"native email null", "email", "", nullptr},
+      {"native screen 720x1280 # a phone", "screen", "", "720x1280"},
+      {"native remote is_shen_he  true words ", "remote", "is_shen_he", "true words"},
+      {"native remote is_shen_he null", "remote", "is_shen_he", nullptr},
+      {"native throw getChannel", "throw", "getChannel", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto parsed = ScriptCommand::Parse(c.line);
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    EXPECT_EQ(parsed.command->name, c.what);
+    EXPECT_EQ(parsed.command->key, c.key);
+    EXPECT_EQ(parsed.command->value, c.text);
   }
 }
 

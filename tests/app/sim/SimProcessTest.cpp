@@ -162,7 +162,7 @@ TEST(SimProcess, ExitCodesNameTheLine) {
        "<stdin>:7: script error: the button bound to 'PencilPowerup' is covered by"},
       {"boot\npress PlayButton\ntap 999\n", 2, "<stdin>:3: script error: tap: no object of kind 999"},
       {"tap 37\n", 2, "<stdin>:1:"},
-      {"boot\nnative SUCC\n", 2, "<stdin>:2: script error: native SUCC: the native SDK bridge does not exist yet"},
+      {"boot\nnative report 1\n", 2, "<stdin>:2: script error: native report: this run is on the desktop platform"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

@@ -39,7 +39,7 @@ TEST(SimState, KeysComeInTheAgreedOrder) {
   const Json state = session.State();
 
   EXPECT_EQ(Keys(state), (std::vector<std::string>{"frame", "scene", "timeScale", "settings", "gm", "timer", "combo",
-                                                   "menu", "lose", "sounds", "log"}));
+                                                   "menu", "lose", "sounds", "log", "native"}));
   EXPECT_EQ(Keys(state["gm"]),
             (std::vector<std::string>{"levelNo", "gameOver", "isMerging", "tileBar", "inPlay", "heap",
                                       "numberOfLetterLeft", "itemNo", "collectedPoint", "comboCounter", "totalPoint",

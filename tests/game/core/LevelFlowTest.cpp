@@ -2,6 +2,8 @@
 // taps and button presses a player makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Animator.h"
 #include "engine/ui/Text.h"
 #include "engine/view/Camera.h"
@@ -17,6 +19,18 @@ using testsupport::GameHarness;
 namespace {
 
 bool Steered(const engine::ObjectRef& o) { return o->GetComponent<ItemId>()->isInTileBar; }
+
+// The first object of the level that the pointer can reach where it is drawn, and that point.
+engine::ObjectRef OpenObject(GameHarness& game, glm::vec2& at) {
+  const engine::Camera& camera = *engine::Camera::Main(game.Scene());
+  for (const engine::ObjectRef& o : game.Gm().itemsInCurrentLevel) {
+    const glm::vec3 vp = camera.WorldToViewport(o->Position());
+    at = glm::vec2(vp.x, 1.f - vp.y) * camera.PixelSize();
+    const engine::Ray ray = camera.ScreenPointToRay(at);
+    if (game.Engine().Physics().RayCast(ray.origin, ray.direction) == o) return o;
+  }
+  return {};
+}
 
 TEST(LevelFlow, TheFirstLevelLaysOutItsWordAndDropsEveryKindThreeTimes) {
   GameHarness game;
@@ -214,19 +228,8 @@ TEST(LevelFlow, TheObjectUnderThePointerGrowsAndATapOnItShrinksItIntoTheBarAtOnc
   GameHarness game;
   game.StartLevel(0);
   GameManager& gm = game.Gm();
-  const engine::Camera& camera = *engine::Camera::Main(game.Scene());
-  // The first object of the level that the pointer can reach where it is drawn.
-  engine::ObjectRef target;
   glm::vec2 at(0.f);
-  for (const engine::ObjectRef& o : gm.itemsInCurrentLevel) {
-    const glm::vec3 vp = camera.WorldToViewport(o->Position());
-    at = glm::vec2(vp.x, 1.f - vp.y) * camera.PixelSize();
-    const engine::Ray ray = camera.ScreenPointToRay(at);
-    if (game.Engine().Physics().RayCast(ray.origin, ray.direction) == o) {
-      target = o;
-      break;
-    }
-  }
+  const engine::ObjectRef target = OpenObject(game, at);
   ASSERT_TRUE(target) << "some object lies open to the camera";
   const bool letter = target->CompareTag("Letters");
 
@@ -242,6 +245,50 @@ TEST(LevelFlow, TheObjectUnderThePointerGrowsAndATapOnItShrinksItIntoTheBarAtOnc
   EXPECT_EQ(gm.tileBar[0], target);
   EXPECT_FLOAT_EQ(target->LocalScale().x, letter ? 0.2f : 0.4f) << "drawn at bar size from the frame of the tap";
   EXPECT_FALSE(target->GetComponent<engine::Outline>()->Enabled());
+}
+
+// A screen over the level keeps the pointer from the objects behind it: no highlight there.
+TEST(LevelFlow, APointerOverAScreenHighlightsNothingBehindIt) {
+  GameHarness game;
+  game.StartLevel(0);
+  glm::vec2 at(0.f);
+  const engine::ObjectRef target = OpenObject(game, at);
+  ASSERT_TRUE(target) << "some object lies open to the camera";
+  const float rest = target->LocalScale().x;
+  game.Press("HowToPlayButton");
+  game.Engine().GetInput().PushPointerMove(at);
+  game.Frames(2);
+  EXPECT_TRUE(game.Engine().GetInput().PointerOverUI());
+  EXPECT_FLOAT_EQ(target->LocalScale().x, rest);
+  const auto* outline = target->GetComponent<engine::Outline>();
+  EXPECT_TRUE(outline == nullptr || !outline->Enabled());
+}
+
+// A tap reaches only an object whose collider is on: not one already in the bar, and not an
+// erased object's copy until 0.5 s of real time after it is thrown back.
+TEST(LevelFlow, ATapReachesOnlyAnObjectWhoseColliderIsOn) {
+  GameHarness game;
+  game.StartLevel(9);
+  GameManager& gm = game.Gm();
+  const engine::ObjectRef first = gm.itemsInCurrentLevel.front();
+  game.Tap(first);
+  game.Tap(first);
+  EXPECT_EQ(gm.tileBar.size(), 1u) << "an object in the bar takes no second tap";
+
+  game.Press("EraserPowerup");
+  engine::ObjectRef copy;
+  for (const auto& o : game.Scene().Objects())
+    if (!o->IsTemplate() && o->ActiveInHierarchy() && KindOf(o->Handle()) == KindOf(first) &&
+        std::find(gm.itemsInCurrentLevel.begin(), gm.itemsInCurrentLevel.end(), o->Handle()) == gm.itemsInCurrentLevel.end())
+      copy = o->Handle();
+  ASSERT_TRUE(copy) << "the eraser's copy";
+  game.Seconds(0.4);
+  game.Tap(copy);
+  EXPECT_TRUE(gm.tileBar.empty()) << "0.4 s after the eraser the copy is not solid yet";
+  game.Seconds(0.15);
+  game.Tap(copy);
+  ASSERT_EQ(gm.tileBar.size(), 1u);
+  EXPECT_EQ(gm.tileBar[0], copy);
 }
 
 TEST(LevelFlow, ARepeatedLetterFillsItsTwoSlotsInTurnAndItsOthersStayInPlay) {

@@ -1,6 +1,8 @@
 // The four powerups, pressed through their buttons on a level where all of them are unlocked.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Animator.h"
 #include "engine/ui/Text.h"
 #include "game/core/ItemId.h"
@@ -15,47 +17,78 @@ constexpr int kLevel = 9;  // GARDEN and six item kinds; every powerup unlocked
 
 int Count(const std::vector<int>& kinds, int kind) { return static_cast<int>(std::count(kinds.begin(), kinds.end(), kind)); }
 
-TEST(Powerups, ThePencilCollectsATriplePairsOrTheRestOfAKind) {
-  {
-    GameHarness game;
-    game.StartLevel(kLevel);
-    game.Press("PencilPowerup");
-    const std::vector<int> bar = game.BarKinds();
-    ASSERT_EQ(bar.size(), 3u);
-    EXPECT_EQ(Count(bar, bar[0]), 3);
-    EXPECT_EQ(game.Gm().PencilAmount(), 4);
-    EXPECT_EQ(game.Settings().GetInt("PencilAmount", -1), 4);
-    game.Press("PencilPowerup");
-    EXPECT_EQ(game.BarKinds().size(), 3u) << "nothing while the triple merges";
-    EXPECT_EQ(game.Gm().PencilAmount(), 4);
-    game.Seconds(0.5);
-    EXPECT_TRUE(game.Gm().tileBar.empty());
-  }
-  {
+TEST(Powerups, ThePencilOnAnEmptyBarCollectsOneWholeTripleAndNothingWhileItMerges) {
+  GameHarness game;
+  game.StartLevel(kLevel);
+  game.Press("PencilPowerup");
+  const std::vector<int> bar = game.BarKinds();
+  ASSERT_EQ(bar.size(), 3u);
+  EXPECT_EQ(Count(bar, bar[0]), 3);
+  EXPECT_EQ(game.Gm().PencilAmount(), 4);
+  EXPECT_EQ(game.Settings().GetInt("PencilAmount", -1), 4);
+  game.Press("PencilPowerup");
+  EXPECT_EQ(game.BarKinds().size(), 3u) << "nothing while the triple merges";
+  EXPECT_EQ(game.Gm().PencilAmount(), 4);
+  game.Seconds(0.5);
+  EXPECT_TRUE(game.Gm().tileBar.empty());
+}
+
+TEST(Powerups, ThePencilCompletesAPairForAChargeAndGathersTheRestOfAKindForFree) {
+  GameHarness game;
+  game.StartLevel(kLevel);
+  const std::vector<int> kinds = game.KindsInPlay();
+  game.TapKind(kinds[0]);
+  game.TapKind(kinds[0]);
+  game.TapKind(kinds[1]);
+  game.Press("PencilPowerup");  // completes the pair
+  EXPECT_EQ(Count(game.BarKinds(), kinds[0]), 3);
+  EXPECT_EQ(Count(game.BarKinds(), kinds[1]), 1);
+  EXPECT_EQ(game.Gm().PencilAmount(), 4);
+  game.Seconds(0.5);
+  game.TapKind(kinds[2]);  // bar: one each of two kinds
+  game.Press("PencilPowerup");  // gathers the rest of the first slot's kind, for free
+  EXPECT_EQ(Count(game.BarKinds(), kinds[1]), 3);
+  EXPECT_EQ(game.Gm().PencilAmount(), 4);
+  EXPECT_EQ(game.Settings().GetInt("PencilAmount", -1), 4);
+}
+
+TEST(Powerups, ThePencilWithNoChargeLeftDoesNothing) {
+  GameHarness game;
+  game.Settings().SetInt("PencilAmount", 0);
+  game.StartLevel(kLevel);
+  game.Press("PencilPowerup");
+  EXPECT_TRUE(game.Gm().tileBar.empty());
+  EXPECT_EQ(game.Settings().GetInt("PencilAmount", -1), 0);
+}
+
+// The bar's size decides: a pair is completed up to six objects, the rest of the first kind is
+// gathered up to five, and a sixth object with no pair leaves the pencil nothing to do.
+TEST(Powerups, ThePencilCompletesAPairUpToSixInTheBarAndGathersAKindUpToFive) {
+  struct Case {
+    const char* bar;  // one letter a tap, each letter a kind in play
+    int collected;    // objects the pencil adds
+    int charge;       // pencil count afterwards
+  };
+  const Case cases[] = {
+      {"AAB", 1, 4},   {"AABB", 1, 4}, {"AABDEF", 1, 4},  // the first pair completed
+      {"ABD", 2, 5},   {"ABDEF", 2, 5},                   // the rest of the first kind, free
+      {"ABDEFG", 0, 5},                                   // six singles: nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bar);
     GameHarness game;
     game.StartLevel(kLevel);
     const std::vector<int> kinds = game.KindsInPlay();
-    game.TapKind(kinds[0]);
-    game.TapKind(kinds[0]);
-    game.TapKind(kinds[1]);
-    game.Press("PencilPowerup");  // completes the pair
-    EXPECT_EQ(Count(game.BarKinds(), kinds[0]), 3);
-    EXPECT_EQ(Count(game.BarKinds(), kinds[1]), 1);
-    EXPECT_EQ(game.Gm().PencilAmount(), 4);
-    game.Seconds(0.5);
-    game.TapKind(kinds[2]);  // bar: one each of two kinds
-    game.Press("PencilPowerup");  // gathers the rest of the first slot's kind, for free
-    EXPECT_EQ(Count(game.BarKinds(), kinds[1]), 3);
-    EXPECT_EQ(game.Gm().PencilAmount(), 4);
-    EXPECT_EQ(game.Settings().GetInt("PencilAmount", -1), 4);
-  }
-  {
-    GameHarness game;
-    game.Settings().SetInt("PencilAmount", 0);
-    game.StartLevel(kLevel);
+    const std::string letters = "ABDEFG";
+    for (const char* k = c.bar; *k; ++k) game.TapKind(kinds[letters.find(*k)]);
+    const std::vector<int> before = game.BarKinds();
     game.Press("PencilPowerup");
-    EXPECT_TRUE(game.Gm().tileBar.empty());
-    EXPECT_EQ(game.Settings().GetInt("PencilAmount", -1), 0);
+    const std::vector<int> after = game.BarKinds();
+    EXPECT_EQ(after.size(), before.size() + static_cast<size_t>(c.collected));
+    if (c.collected > 0) {
+      EXPECT_EQ(Count(after, kinds[0]), 3) << "the pencil's kind is the first in the bar";
+    }
+    EXPECT_EQ(game.Gm().PencilAmount(), c.charge);
   }
 }
 

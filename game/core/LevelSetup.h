@@ -21,7 +21,7 @@ class LevelSetup {
   static constexpr int kItemTemplateCount = 148;
   static constexpr int kLetterIdBase = 1;
   static constexpr int kItemIdBase = 37;
-  // A dropped or thrown-back object turns solid this long after it appears, in real time.
+  // A dropped object, or an erased one's copy, turns solid this long after it appears, in real time.
   static constexpr float kColliderDelay = 0.5f;
 
   // Creation: level index, lifelong points, unlocked buttons, the level record.

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev glslang-tools
   fonts-dejavu-core fonts-wqy-microhei
   openjdk-17-jdk-headless
+  chromium
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "app/sim/Autoplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ostream>
@@ -38,20 +39,23 @@ bool Autoplay::RunUntil(Done done, int limit) {
   return done();
 }
 
+std::string Autoplay::EnterLevel() {
+  if (std::string refused = session_.Boot(); !refused.empty()) return refused;
+  session_.RunFrames(1);
+  if (!session_.Press("PlayButton").empty() || !RunUntil([&] { return session_.Game() != nullptr; }, kScreenChangeLimitFrames))
+    return "the play button did not lead to a level";
+  return {};
+}
+
 int Autoplay::Run() {
   const auto wallStart = std::chrono::steady_clock::now();
-  if (const std::string refused = session_.Boot(); !refused.empty()) {
-    err_ << "trinket-sim: " << refused << std::endl;
-    return 1;
-  }
-  session_.RunFrames(1);
   auto inLevel = [&] { return session_.Game() != nullptr; };
   auto enterLevel = [&] {
     if (!session_.Press("PlayButton").empty()) return false;
     return RunUntil(inLevel, kScreenChangeLimitFrames);
   };
-  if (!enterLevel()) {
-    err_ << "trinket-sim: the play button did not lead to a level" << std::endl;
+  if (const std::string refused = EnterLevel(); !refused.empty()) {
+    err_ << "trinket-sim: " << refused << std::endl;
     return 1;
   }
 
@@ -124,20 +128,43 @@ int Autoplay::Run() {
 Autoplay::LevelResult Autoplay::PlayLevel() {
   LevelResult result;
   result.level = GameManager::levelNo;
-  AutoplayBot bot(options_.usePowerups);
+  AutoplayBot bot(options_.usePowerups, options_.mistakeChance, options_.seed);
   engine::Engine& engine = session_.Engine();
   const int64_t start = engine.GetTime().FrameCount();
   const int64_t limit = engine::FixedFramesFor(kLevelLimitSeconds);
-  int64_t lastMove = start - kTapIntervalFrames;
+  int64_t lastMove = start - options_.pickFrames;
+  int64_t blindSince = -1;
   auto elapsed = [&] { return static_cast<double>(engine.GetTime().FrameCount() - start) * engine::kFixedFrameSeconds; };
+  double startTime = 0.0;
+  double countdown = 0.0;
+  if (GameManager* gm = session_.Game()) {
+    result.objects = static_cast<int>(gm->itemsInCurrentLevel.size());
+    if (gm->timer) startTime = countdown = gm->timer->timeRemaining;
+  }
+  bool countdownRan = false;
+  // What the countdown and the bar show now, while the level is still loaded.
+  auto look = [&](GameManager& gm) {
+    result.barPeak = std::max(result.barPeak, static_cast<int>(gm.tileBar.size()));
+    if (!gm.timer) return;
+    if (gm.timer->timeRemaining < startTime) countdownRan = true;
+    if (!LevelComplete(gm)) countdown = gm.timer->timeRemaining;
+  };
+  auto finish = [&](LevelResult& r) {
+    if (countdownRan) {
+      r.timeLimit = startTime;
+      r.timeLeft = std::max(countdown, 0.0);
+    }
+    return r;
+  };
 
   while (engine.GetTime().FrameCount() - start < limit) {
     GameManager* gm = session_.Game();
     MenuManager* menu = Menu(session_);
     if (!gm || !menu) break;  // left the level (the popup's countdown ran out)
+    look(*gm);
     if (menu->IsWinning()) {
       result.won = true;
-      return result;
+      return finish(result);
     }
     if (LevelComplete(*gm)) {
       if (result.seconds == 0.0) result.seconds = elapsed();
@@ -145,9 +172,9 @@ Autoplay::LevelResult Autoplay::PlayLevel() {
       continue;
     }
     if (LosePopupShown(*menu) && !menu->IsContinuing()) {
-      if (menu->goldCoin < MenuManager::kContinuePrice) {
+      if (!options_.useContinues || menu->goldCoin < MenuManager::kContinuePrice) {
         result.seconds = elapsed();
-        return result;
+        return finish(result);
       }
       session_.Press("ContinueButtonPay");
       ++result.continues;
@@ -157,12 +184,17 @@ Autoplay::LevelResult Autoplay::PlayLevel() {
     }
     const int64_t now = engine.GetTime().FrameCount();
     const bool ready = !gm->gameOver && !MenuManager::gameIsPause && now - start >= kSettleFrames &&
-                       now - lastMove >= kTapIntervalFrames;
+                       now - lastMove >= options_.pickFrames;
     if (!ready) {
       session_.RunFrames(1);
       continue;
     }
     const AutoplayBot::Move move = bot.Choose(engine, *gm);
+    const bool blind = move.kind == AutoplayBot::Move::Kind::Wait && !gm->IsMerging();
+    if (blind && blindSince < 0) blindSince = now;
+    if (!blind) blindSince = -1;
+    if (blindSince >= 0)
+      result.blindSeconds = std::max(result.blindSeconds, static_cast<double>(now - blindSince) * engine::kFixedFrameSeconds);
     switch (move.kind) {
       case AutoplayBot::Move::Kind::Wait: session_.RunFrames(1); break;
       case AutoplayBot::Move::Kind::Tap:
@@ -184,7 +216,7 @@ Autoplay::LevelResult Autoplay::PlayLevel() {
   }
   result.stalled = engine.GetTime().FrameCount() - start >= limit;
   if (result.seconds == 0.0) result.seconds = elapsed();
-  return result;
+  return finish(result);
 }
 
 }  // namespace sim

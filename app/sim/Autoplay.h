@@ -4,7 +4,10 @@
 // summary line to `out`; wall-clock time, which differs from run to run, goes to `err` only.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
+#include <string>
 
 namespace sim {
 
@@ -13,6 +16,13 @@ class SimSession;
 struct AutoplayOptions {
   int levels = 1;
   bool usePowerups = false;
+  // Pay gold to continue after a loss, when there is enough.
+  bool useContinues = true;
+  // Frames between two picks at most.
+  int pickFrames = 15;
+  // The chance, at each pick, of taking a kind the bar holds no pair of; drawn from `seed`.
+  double mistakeChance = 0.0;
+  uint64_t seed = 1;
 };
 
 class Autoplay {
@@ -25,6 +35,13 @@ class Autoplay {
     int taps = 0;
     int powerups = 0;
     int continues = 0;
+    // The countdown at the level's start and at its end; null where the level has none (it never
+    // ran down while the level was played).
+    std::optional<double> timeLimit;
+    std::optional<double> timeLeft;
+    int objects = 0;         // the level's own objects
+    int barPeak = 0;         // the most objects the bar held at once
+    double blindSeconds = 0.0;  // the longest spell in which the bot could pick but saw nothing
   };
 
   // Real time a level may take before the bot gives it up (a level without a countdown could
@@ -32,15 +49,19 @@ class Autoplay {
   static constexpr double kLevelLimitSeconds = 900.0;
   // The bot's pace: the heap settles before the first tap, then one tap per interval at most.
   static constexpr int kSettleFrames = 60;
-  static constexpr int kTapIntervalFrames = 15;
+
 
   Autoplay(SimSession& session, AutoplayOptions options, std::ostream& out, std::ostream& err);
   // 0 when every level ended in a win or a loss; 1 when the bot stalled or the game never
   // reached a level.
   int Run();
 
- private:
+  // Boots, presses play and waits for the level; the reason when it did not get there.
+  std::string EnterLevel();
+  // Plays the loaded level to its win, its loss (after continues, if allowed) or the limit.
   LevelResult PlayLevel();
+
+ private:
   // Runs frames until `done` holds, at most `limit` frames; false if it never did.
   template <class Done>
   bool RunUntil(Done done, int limit);

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+
+#include <glm/geometric.hpp>
 
 #include "app/driver/PlayArea.h"
 #include "engine/runtime/Engine.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "engine/view/MeshRenderer.h"
 #include "engine/ui/UIRaycaster.h"
 #include "engine/view/Camera.h"
 #include "game/core/GameManager.h"
@@ -15,15 +22,75 @@
 namespace sim {
 namespace {
 
-// Pixels around the centre that are tried when the centre itself is covered.
-constexpr float kProbe = 14.f;
-constexpr glm::vec2 kProbes[] = {{0.f, 0.f}, {kProbe, 0.f}, {-kProbe, 0.f}, {0.f, kProbe}, {0.f, -kProbe},
-                                 {kProbe, kProbe}, {-kProbe, -kProbe}, {kProbe, -kProbe}, {-kProbe, kProbe}};
 constexpr float kClockBelowSeconds = 60.f;
 constexpr int kShuffleAfterBlindFrames = 60;
+// Sample points on a mesh: its bounds' centre and this many points spread evenly over its surface
+// by area (a vertex count says more about detail than about size), pulled this far towards the
+// centre so a ray through them does not graze the silhouette.
+constexpr std::size_t kSurfaceSamples = 16;
+constexpr float kPullIn = 0.2f;
+// Drawn UI this opaque hides what lies behind it from the eye, whether or not it takes clicks.
+constexpr float kOpaqueAlpha = 0.9f;
 
 bool Clickable(engine::Engine& engine, const char* operation) {
   return !engine::Button::FindBound(engine.CurrentScene(), operation).empty();
+}
+
+// The UI that hides the heap: what takes pointer hits (a tap there goes to the UI) and what is
+// drawn opaque. Text is mostly gaps between glyphs and hides nothing.
+struct Cover {
+  std::vector<const engine::UIRect*> rects;
+  bool Hides(glm::vec2 canvasPoint) const {
+    return std::any_of(rects.begin(), rects.end(), [&](const engine::UIRect* r) { return r->ContainsCanvasPoint(canvasPoint); });
+  }
+};
+
+Cover CoverOf(const engine::Scene& scene) {
+  Cover cover;
+  for (const engine::Graphic* g : engine::UIRaycaster::DrawOrder(scene)) {
+    if (!g->Visible()) continue;
+    const bool opaque = g->colour.a >= kOpaqueAlpha && !dynamic_cast<const engine::Text*>(g);
+    if (g->raycastTarget || opaque) cover.rects.push_back(g->Object().GetComponent<engine::UIRect>());
+  }
+  return cover;
+}
+
+// The centres of the triangles at evenly spaced shares of the total area, in local space.
+std::vector<glm::vec3> SurfaceSamples(const engine::Mesh& mesh) {
+  const glm::vec3 centre = mesh.Bounds().Center();
+  std::vector<glm::vec3> points{centre};
+  std::vector<double> upTo;  // running area
+  double total = 0.0;
+  for (std::size_t t = 0; t < mesh.TriangleCount(); ++t) {
+    const glm::vec3 a = mesh.positions[mesh.indices[3 * t]], b = mesh.positions[mesh.indices[3 * t + 1]],
+                    c = mesh.positions[mesh.indices[3 * t + 2]];
+    total += 0.5 * glm::length(glm::cross(b - a, c - a));
+    upTo.push_back(total);
+  }
+  if (total <= 0.0) return points;
+  for (std::size_t i = 0; i < kSurfaceSamples; ++i) {
+    const double share = (static_cast<double>(i) + 0.5) / kSurfaceSamples * total;
+    const std::size_t t = std::min<std::size_t>(std::lower_bound(upTo.begin(), upTo.end(), share) - upTo.begin(), upTo.size() - 1);
+    const glm::vec3 p = (mesh.positions[mesh.indices[3 * t]] + mesh.positions[mesh.indices[3 * t + 1]] +
+                         mesh.positions[mesh.indices[3 * t + 2]]) / 3.f;
+    points.push_back(p + (centre - p) * kPullIn);
+  }
+  return points;
+}
+
+// Local-space sample points of the object's drawn mesh (its origin when it has none), and the
+// matrix that takes them to the world. A mesh's samples are worked out once per run.
+const std::vector<glm::vec3>& SamplePoints(const engine::SceneObject& o, glm::mat4& toWorld) {
+  static const std::vector<glm::vec3> origin{glm::vec3(0.f)};
+  toWorld = o.LocalToWorld();
+  const engine::MeshRenderer* look = o.GetComponentInChildren<engine::MeshRenderer>();
+  if (!look || !look->mesh || look->mesh->Empty()) return origin;
+  toWorld = look->Object().LocalToWorld();
+  // Held by the shared pointer, so an address is never reused by another mesh.
+  static std::map<std::shared_ptr<const engine::Mesh>, std::vector<glm::vec3>> cache;
+  auto it = cache.find(look->mesh);
+  if (it == cache.end()) it = cache.emplace(look->mesh, SurfaceSamples(*look->mesh)).first;
+  return it->second;
 }
 
 }  // namespace
@@ -35,19 +102,34 @@ std::vector<AutoplayBot::Sighting> AutoplayBot::Visible(engine::Engine& engine, 
   if (!camera) return seen;
   const glm::vec2 size = camera->PixelSize();
   const engine::ScreenSize screenSize = engine.GetPlatform().screen;
+  const Cover cover = CoverOf(scene);
   for (engine::SceneObject* o : driver::PlayArea::Tappable(scene, gm)) {
-    const glm::vec3 viewport = camera->WorldToViewport(o->Position());
-    if (viewport.z <= 0.f) continue;
-    const glm::vec2 centre(viewport.x * size.x, (1.f - viewport.y) * size.y);
-    for (const glm::vec2 offset : kProbes) {
-      const glm::vec2 p = centre + offset;
+    glm::mat4 toWorld(1.f);
+    const std::vector<glm::vec3>& samples = SamplePoints(*o, toWorld);
+    std::vector<glm::vec2> shown;
+    float nearest = 0.f;
+    for (const glm::vec3 local : samples) {
+      const glm::vec3 viewport = camera->WorldToViewport(glm::vec3(toWorld * glm::vec4(local, 1.f)));
+      if (viewport.z <= 0.f) continue;
+      const glm::vec2 p(viewport.x * size.x, (1.f - viewport.y) * size.y);
       if (p.x < 0.f || p.y < 0.f || p.x >= size.x || p.y >= size.y) continue;
-      if (engine::UIRaycaster::Topmost(scene, engine::Input::ScreenToCanvas(p, screenSize))) continue;
+      if (cover.Hides(engine::Input::ScreenToCanvas(p, screenSize))) continue;
       const engine::Ray ray = camera->ScreenPointToRay(p);
       if (engine.Physics().RayCast(ray.origin, ray.direction, camera->farClip) != o->Handle()) continue;
-      seen.push_back({o, driver::PlayArea::KindOf(*o), p, viewport.z});
-      break;
+      if (shown.empty() || viewport.z < nearest) nearest = viewport.z;
+      shown.push_back(p);
     }
+    if (static_cast<int>(shown.size()) * kVisibleShareDenominator < static_cast<int>(samples.size()) * kVisibleShareNumerator ||
+        shown.empty())
+      continue;
+    // Tap the shown point nearest the middle of what shows.
+    glm::vec2 middle(0.f);
+    for (const glm::vec2 p : shown) middle += p;
+    middle /= static_cast<float>(shown.size());
+    const glm::vec2 tap = *std::min_element(shown.begin(), shown.end(), [&](glm::vec2 a, glm::vec2 b) {
+      return glm::dot(a - middle, a - middle) < glm::dot(b - middle, b - middle);
+    });
+    seen.push_back({o, driver::PlayArea::KindOf(*o), tap, nearest, static_cast<int>(shown.size()), static_cast<int>(samples.size())});
   }
   return seen;
 }
@@ -109,12 +191,30 @@ AutoplayBot::Move AutoplayBot::Choose(engine::Engine& engine, const GameManager&
     const Move help = Powerup(engine, gm, freeSlots, barHasPair);
     if (help.kind != Move::Kind::Wait) return help;
   }
+  if (best && mistakeChance_ > 0.0 && Draw() < mistakeChance_) {
+    std::vector<const Sighting*> unpaired;
+    for (const Sighting& s : seen)
+      if (inBar[s.kind] < 2) unpaired.push_back(&s);
+    if (!unpaired.empty()) {
+      const Sighting* slip = unpaired[static_cast<size_t>(Draw() * static_cast<double>(unpaired.size()))];
+      return {Move::Kind::Tap, slip->screen, slip->kind, {}};
+    }
+  }
   if (best) return {Move::Kind::Tap, best->screen, best->kind, {}};
   // A merge on its way makes room; otherwise every move left fills the bar and loses.
   if (pending > 0) return {};
   for (const Sighting& s : seen)
     if (inBar[s.kind] < 3) return {Move::Kind::Tap, s.screen, s.kind, {}};
   return {};
+}
+
+double AutoplayBot::Draw() {
+  // splitmix64: the same numbers on every machine and library.
+  uint64_t z = (draws_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
 }
 
 AutoplayBot::Move AutoplayBot::Powerup(engine::Engine& engine, const GameManager& gm, int freeSlots,

@@ -5,6 +5,7 @@
 
 #include "app/driver/ScriptCommand.h"
 #include "app/driver/StateDump.h"
+#include "engine/core/ParseNumber.h"
 
 namespace sim {
 namespace {
@@ -27,6 +28,9 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   bool script = false;
   bool autoplay = false;
   bool levelsGiven = false;
+  bool report = false;
+  bool runsGiven = false;
+  bool botGiven = false;  // --pace or --mistakes
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&]() -> std::optional<std::string> {
@@ -40,6 +44,28 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
       if (!v || v->empty()) return Error("--script needs a file, or - for standard input");
       script = true;
       c.script = *v;
+    } else if (arg == "--report") {
+      const auto v = value();
+      if (!v || v->empty()) return Error("--report needs a folder");
+      report = true;
+      c.reportDir = *v;
+    } else if (arg == "--runs") {
+      const auto v = value();
+      const auto n = v ? Number<int>(*v) : std::nullopt;
+      if (!n || *n < 1 || *n > 1000) return Error("--runs needs a whole number from 1 to 1000");
+      c.runs = *n;
+      runsGiven = true;
+    } else if (arg == "--pace" || arg == "--mistakes") {
+      const auto v = value();
+      const double n = v ? engine::ParseNumber<double>(*v).value_or(-1.0) : -1.0;
+      if (arg == "--pace") {
+        if (!(n >= 1.0 / 60.0 && n <= 60.0)) return Error("--pace needs seconds per pick from 1/60 to 60");
+        c.pace = n;
+      } else {
+        if (!(n >= 0.0 && n <= 1.0)) return Error("--mistakes needs a chance from 0 to 1");
+        c.mistakes = n;
+      }
+      botGiven = true;
     } else if (arg == "--autoplay") {
       autoplay = true;
     } else if (arg == "--powerups") {
@@ -86,7 +112,18 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
       return Error("unknown option '" + arg + "'");
     }
   }
-  if (script == autoplay) return Error(script ? "--script and --autoplay exclude each other" : "say --script FILE or --autoplay --levels N");
+  if (int(script) + int(autoplay) + int(report) != 1)
+    return Error(script || autoplay || report ? "--script, --autoplay and --report exclude each other"
+                                              : "say --script FILE, --autoplay --levels N or --report DIR --levels N --runs R");
+  if (report) {
+    if (!levelsGiven || !runsGiven) return Error("--report needs --levels N and --runs R");
+    if (c.powerups) return Error("the report's bot uses no powerups");
+    if (c.android || !c.classPath.empty() || !c.jvmLibrary.empty()) return Error("the report plays on the desktop platform");
+    if (c.dataDir) return Error("the report's plays each start from defaults in a folder of their own: no --data-dir");
+    c.mode = Mode::Report;
+    return {c, {}};
+  }
+  if (runsGiven || botGiven) return Error("--runs, --pace and --mistakes belong to --report");
   if (autoplay && !levelsGiven) return Error("--autoplay needs --levels N");
   if (script && (levelsGiven || c.powerups)) return Error("--levels and --powerups belong to --autoplay");
   if ((!c.classPath.empty() || !c.jvmLibrary.empty()) && !c.android)
@@ -113,6 +150,16 @@ std::string CommandLine::Help() {
       "        {\"level\":L,\"won\":B,\"seconds\":S,\"taps\":T,\"powerups\":P,\"continues\":C}\n"
       "      (seconds: game time from the level's load to its last merge or its final loss), then\n"
       "      a summary line. Exit 1 if the bot stalled (neither won nor lost in 900 s).\n"
+      "  trinket-sim --report DIR --levels N --runs R [--from A] [--pace SECONDS] [--mistakes P]\n"
+      "      Plays levels A (default 0) to A+N-1, R times each with seeds 1 to R, each play from\n"
+      "      stored defaults at its level, by a bot that takes SECONDS per pick (default 1.5), sees\n"
+      "      what the camera shows, uses no powerups and no continues, and with chance P (default\n"
+      "      0.1, drawn from the play's seed) picks a kind it holds no pair of. Writes\n"
+      "      DIR/report.json and DIR/report.html (one self-contained page: a table per level and\n"
+      "      inline SVG charts, no scripts): win rate, median and worst time left of the wins, taps,\n"
+      "      the fullest bar, the longest spell with nothing in sight, and a flag where the win\n"
+      "      rate lies 20 points or more below (too hard) or above (too easy) the median of the\n"
+      "      five levels around it. Exit 0 when both files were written.\n"
       "  trinket-sim --help\n"
       "\n"
       "options:\n"

@@ -12,7 +12,7 @@ namespace sim {
 
 struct CommandLine {
   // No arguments at all, or --help, is Help.
-  enum class Mode { Help, Script, Autoplay };
+  enum class Mode { Help, Script, Autoplay, Report };
 
   Mode mode = Mode::Help;
   std::string script;  // a file, or "-" for standard input
@@ -22,6 +22,11 @@ struct CommandLine {
   std::optional<std::filesystem::path> dataDir;
   std::optional<int> fromLevel;
   bool echoLog = false;
+  // --report: the folder the report goes to, plays per level, seconds per pick, mistake chance.
+  std::string reportDir;
+  int runs = 0;
+  double pace = 1.5;
+  double mistakes = 0.1;
   // The engine's platform: false is the desktop, true Android with the native SDK's stand-in.
   bool android = false;
   // Where the stand-in's classes are, when not beside the executable.

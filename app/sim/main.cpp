@@ -8,6 +8,7 @@
 
 #include "app/sim/Autoplay.h"
 #include "app/sim/CommandLine.h"
+#include "app/sim/ReportRun.h"
 #include "app/driver/ScriptFile.h"
 #include "app/driver/ScriptRunner.h"
 #include "app/sim/NativePlatform.h"
@@ -25,6 +26,16 @@ int main(int argc, char** argv) {
   if (line.mode == sim::CommandLine::Mode::Help) {
     std::cout << sim::CommandLine::Help();
     return 0;
+  }
+
+  if (line.mode == sim::CommandLine::Mode::Report) {
+    report::ReportSettings settings;
+    settings.from = line.fromLevel.value_or(0);
+    settings.levels = line.levels;
+    settings.runs = line.runs;
+    settings.pace = line.pace;
+    settings.mistakes = line.mistakes;
+    return sim::ReportRun::Run(settings, line.reportDir, std::cerr);
   }
 
   // One owner per data folder; a fresh temporary folder is ours alone anyway.

@@ -13,6 +13,7 @@
 #include "app/view/SceneDrawer.h"
 #include "app/view/render/PngWriter.h"
 #include "app/view/render/Renderer.h"
+#include "app/desktop/window/FrameFence.h"
 #include "app/desktop/window/Window.h"
 #include "app/driver/PlayArea.h"
 #include "app/driver/PlayerDriver.h"
@@ -63,6 +64,7 @@ class Loop : public driver::ScriptHost {
   view::SceneDrawer drawer_;
   driver::PlayerDriver driver_;
   view::DrawList list_;
+  FrameFence fence_;
   bool running_ = true;
   bool fixedFrames_ = false;
   bool screenshotFailed_ = false;
@@ -179,6 +181,7 @@ bool Loop::Step() {
   last_ = now;
 
   drawer_.Build(engine_, list_);
+  fence_.Await();  // the game's work above overlaps the driver's drawing of the last frame
   renderer_.Render(list_, window_.GetLetterbox());
   ++frame_;
   if (options_.frames > 0 && frame_ >= options_.frames) {
@@ -192,6 +195,7 @@ bool Loop::Step() {
     running_ = false;
   }
   window_.Present();
+  fence_.Mark();
   return running_;
 }
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "app/sim/AutoplayBot.h"
 #include "app/driver/PlayArea.h"
@@ -102,4 +105,52 @@ TEST(AutoplayBot, FinishesAPairAndNeverFillsTheBarWithoutATriple) {
   move = bot.Choose(f.Engine(), f.Game());
   EXPECT_EQ(move.kind, sim::AutoplayBot::Move::Kind::Tap);
   EXPECT_TRUE(move.objectKind == 15 || move.objectKind == 7 || move.objectKind == 80) << move.objectKind;
+}
+
+TEST(AutoplayBot, SeesAnObjectHalfOutsideTheViewAndTapsItsShowingPart) {
+  BotFixture f;
+  std::vector<Sighting> seen = sim::AutoplayBot::Visible(f.Engine(), f.Game());
+  ASSERT_FALSE(seen.empty());
+  // The most visible object, then the camera turned about its own place (so every ray through
+  // the heap stays the same) until that object's centre lies a pixel or two past the left edge.
+  const Sighting best = *std::max_element(seen.begin(), seen.end(), [](const Sighting& a, const Sighting& b) {
+    return a.shownSamples * b.samples < b.shownSamples * a.samples;
+  });
+  engine::SceneObject& eye = engine::Camera::Main(f.Engine().CurrentScene())->Object();
+  const glm::quat start = eye.Rotation();
+  const glm::vec3 up = start * glm::vec3(0.f, 1.f, 0.f);
+  auto turn = [&](float radians) { eye.SetRotation(glm::angleAxis(radians, up) * start); };
+  float lo = 0.f, hi = 1.2f;  // turning left moves the heap right; right moves it left
+  for (int i = 0; i < 40; ++i) {
+    const float mid = (lo + hi) / 2.f;
+    turn(-mid);
+    (ScreenPointOf(f.Engine(), *best.object).x < -1.f ? hi : lo) = mid;
+  }
+  turn(-hi);
+  const glm::vec2 centre = ScreenPointOf(f.Engine(), *best.object);
+  ASSERT_LT(centre.x, 0.f) << "the centre is off screen";
+
+  seen = sim::AutoplayBot::Visible(f.Engine(), f.Game());
+  const auto found = std::find_if(seen.begin(), seen.end(), [&](const Sighting& s) { return s.object == best.object; });
+  ASSERT_NE(found, seen.end()) << "half an object in view is an object in view";
+  EXPECT_LT(found->shownSamples, found->samples);
+  EXPECT_GE(found->screen.x, 0.f);
+  // A player's tap where the bot saw it collects it.
+  engine::SceneObject* object = found->object;
+  f.Engine().GetInput().PushTap(found->screen);
+  f.Session().RunFrames(1);
+  EXPECT_TRUE(f.InBar(object));
+}
+
+TEST(AutoplayBot, AMistakeTakesAKindTheBarHoldsNoPairOf) {
+  BotFixture f(1, 3);
+  for (int kind : {4, 4}) ASSERT_EQ(f.Session().Tap(kind, 0), "");
+  sim::AutoplayBot careful(false, 0.0, 1), careless(false, 1.0, 1);
+  EXPECT_EQ(careful.Choose(f.Engine(), f.Game()).objectKind, 4);
+  const sim::AutoplayBot::Move slip = careless.Choose(f.Engine(), f.Game());
+  EXPECT_EQ(slip.kind, sim::AutoplayBot::Move::Kind::Tap);
+  EXPECT_NE(slip.objectKind, 4);
+  // The same seed slips the same way.
+  sim::AutoplayBot again(false, 1.0, 1);
+  EXPECT_EQ(again.Choose(f.Engine(), f.Game()).screen, slip.screen);
 }

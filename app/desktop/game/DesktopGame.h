@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/desktop/game/StartTrace.h"
 #include "app/driver/ScriptCommand.h"
 
 namespace desktop {
@@ -25,6 +26,7 @@ struct DesktopOptions {
   std::optional<driver::ParsedScript> script;
   std::string scriptName;
   std::optional<std::filesystem::path> stateFile;  // the state dump at exit
+  StartTrace trace;  // --trace-start
 };
 
 // Runs until the window closes (or the scripted frames are done); returns the process exit code.

@@ -25,6 +25,7 @@ struct DesktopOptions {
   std::optional<driver::ParsedScript> script;
   std::string scriptName;
   std::optional<std::filesystem::path> stateFile;  // the state dump at exit
+  std::optional<std::filesystem::path> recordFile;  // what the player did, as a replayable script
 };
 
 // Runs until the window closes (or the scripted frames are done); returns the process exit code.

@@ -20,6 +20,24 @@ btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
 
 float MinComponent(glm::vec3 v) { return std::min(v.x, std::min(v.y, v.z)); }
 
+// A compound does not own its parts; this one does.
+class OwningCompound : public btCompoundShape {
+ public:
+  OwningCompound() : btCompoundShape(true) {}
+  ~OwningCompound() override {
+    while (getNumChildShapes() > 0) removeChildShapeByIndex(getNumChildShapes() - 1);
+  }
+  void Add(std::unique_ptr<btConvexHullShape> part) {
+    btTransform identity;
+    identity.setIdentity();
+    addChildShape(identity, part.get());
+    parts_.push_back(std::move(part));
+  }
+
+ private:
+  std::vector<std::unique_ptr<btConvexHullShape>> parts_;
+};
+
 std::unique_ptr<btCollisionShape> MakeShape(const engine::ShapeDesc& desc, glm::vec3 scale) {
   float margin = 0.0f;
   std::unique_ptr<btCollisionShape> shape;
@@ -38,8 +56,26 @@ std::unique_ptr<btCollisionShape> MakeShape(const engine::ShapeDesc& desc, glm::
     hull->optimizeConvexHull();
     margin = std::min(kHullMargin, 0.2f * MinComponent((hi - lo) * 0.5f * scale));
     shape = std::move(hull);
+  } else if (desc.type == engine::ShapeType::Compound && !desc.hulls.empty()) {
+    // Concave things: one hull a part, each with its own skin; the compound carries the scale.
+    auto compound = std::make_unique<OwningCompound>();
+    for (const auto& points : desc.hulls) {
+      auto hull = std::make_unique<btConvexHullShape>();
+      glm::vec3 lo = points[0], hi = points[0];
+      for (const glm::vec3& p : points) {
+        hull->addPoint(ToBt(p), false);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+      hull->recalcLocalAabb();
+      hull->optimizeConvexHull();
+      hull->setMargin(std::min(kHullMargin, 0.2f * MinComponent((hi - lo) * 0.5f * scale)));
+      compound->Add(std::move(hull));
+    }
+    compound->setLocalScaling(ToBt(scale));
+    return compound;
   } else {
-    std::fprintf(stderr, "BareWorld: only box and convex hull shapes are supported\n");
+    std::fprintf(stderr, "BareWorld: only box, convex hull and compound shapes are supported\n");
     std::abort();
   }
   shape->setMargin(margin);

@@ -24,11 +24,13 @@
 #include "engine/view/Camera.h"
 #include "engine/view/MeshRenderer.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelSetup.h"
 #include "game/core/OutlineSelection.h"
 #include "game/effects/JumpingHelpIcon.h"
 #include "game/hud/ComboBarController.h"
 #include "game/hud/GameOverTimer.h"
 #include "game/hud/LevelLabel.h"
+#include "game/hud/LockedPowerupTip.h"
 #include "game/hud/Timer.h"
 #include "game/hud/TimerRingController.h"
 #include "game/core/WorldSpaceToUI.h"
@@ -183,14 +185,20 @@ std::vector<Level> BuildLevelRecords(engine::Scene& s, const std::vector<ObjectR
 }
 
 // A lockable powerup button: child 0 the usable face, child 1 the locked one.
+// The locked face answers a press with the level it opens at, over the powerup bar.
 SceneObject& LockableButton(engine::Scene& s, SceneObject& hud, const char* name, glm::vec2 at, const char* icon,
-                            const char* operation, std::function<void()> onClick, engine::Ref<engine::Text>& count) {
+                            const char* operation, std::function<void()> onClick, engine::Ref<engine::Text>& count,
+                            int unlockLevelIndex, engine::Text& tip) {
   SceneObject& holder = kit::Element(s, hud, name, at, {170.f, 170.f});
   SceneObject& face = PowerupFace(s, holder, icon, operation, std::move(onClick), count);
   face.SetActive(false);
-  SceneObject& locked = kit::Element(s, holder, "Locked", {0.f, 0.f}, {170.f, 170.f});
-  kit::AddImage(locked, "circle", Colours::kLocked);
-  SceneObject& lock = kit::Element(s, locked, "Lock", {0.f, 0.f}, {80.f, 80.f});
+  auto& lockTip = holder.AddComponent<LockedPowerupTip>();
+  lockTip.tip = engine::RefOf(tip);
+  lockTip.unlockLevelIndex = unlockLevelIndex;
+  const engine::Ref<LockedPowerupTip> tipRef = engine::RefOf(lockTip);
+  engine::Button& locked = kit::MakeButton(s, holder, "Locked", {0.f, 0.f}, {170.f, 170.f}, "circle", Colours::kLocked,
+                                           "", "LockedPowerup", [tipRef] { if (tipRef) tipRef->Show(); });
+  SceneObject& lock = kit::Element(s, locked.Object(), "Lock", {0.f, 0.f}, {80.f, 80.f});
   kit::AddImage(lock, "lock", Colours::kWhite, false);
   return holder;
 }
@@ -284,12 +292,19 @@ void BuildPlayScene(engine::Scene& s) {
   SceneObject& pencil = kit::Element(s, powerups, "PencilButton", {-360.f, 0.f}, {170.f, 170.f});
   PowerupFace(s, pencil, "icon_pencil", "PencilPowerup", [gmRef] { if (gmRef) gmRef->PencilPowerup(); },
               gm.pencilAmountText);
+  SceneObject& lockTipObject = kit::Element(s, hud, "LockedTip", {0.f, -625.f}, {700.f, 70.f});
+  kit::AddImage(lockTipObject, "panel", glm::vec4(0.22f, 0.16f, 0.38f, 0.9f), false);
+  engine::Text& lockTip = kit::AddText(lockTipObject, "", 44.f, Colours::kWhite);
+  lockTipObject.SetActive(false);
   SceneObject& eraser = LockableButton(s, powerups, "EraserButton", {-120.f, 0.f}, "icon_eraser", "EraserPowerup",
-                                       [gmRef] { if (gmRef) gmRef->EraserPowerup(); }, gm.eraserAmountText);
+                                       [gmRef] { if (gmRef) gmRef->EraserPowerup(); }, gm.eraserAmountText,
+                                       LevelSetup::kEraserGate, lockTip);
   SceneObject& clock = LockableButton(s, powerups, "ClockButton", {120.f, 0.f}, "icon_clock", "ClockPowerup",
-                                      [gmRef] { if (gmRef) gmRef->ClockPowerup(); }, gm.clockAmountText);
+                                      [gmRef] { if (gmRef) gmRef->ClockPowerup(); }, gm.clockAmountText,
+                                      LevelSetup::kClockGate, lockTip);
   SceneObject& shuffle = LockableButton(s, powerups, "ShuffleButton", {360.f, 0.f}, "icon_shuffle", "ShufflePowerup",
-                                        [gmRef] { if (gmRef) gmRef->ShufflePowerup(); }, gm.shuffleAmountText);
+                                        [gmRef] { if (gmRef) gmRef->ShufflePowerup(); }, gm.shuffleAmountText,
+                                        LevelSetup::kShuffleGate, lockTip);
 
   SceneObject& stars = kit::FullScreen(s, ui, "Stars");
 

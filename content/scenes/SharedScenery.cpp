@@ -13,6 +13,7 @@
 #include "engine/view/ParticleEmitter.h"
 #include "game/hud/GameOverTimer.h"
 #include "game/hud/TimerRingController.h"
+#include "game/screens/LosePopupInfo.h"
 #include "game/screens/MenuManager.h"
 #include "game/audio/SoundManager.h"
 
@@ -176,14 +177,28 @@ Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<Me
   SceneObject& seconds = kit::Element(s, losePanel, "Seconds", {0.f, 180.f}, {200.f, 120.f});
   engine::Text& secondsText = kit::AddText(seconds, "15", 96.f, Colours::kInk);
   out.videoButton = AddVideoContinueButton(s, losePanel, {0.f, -60.f}, menu);
-  kit::MakeButton(s, losePanel, "ContinuePay", {0.f, -200.f}, {560.f, 120.f}, "panel", Colours::kGood,
-                  "Continue  100", "ContinueButtonPay", Call(menu, &MenuManager::ContinueButtonPay));
-  SceneObject& tips = kit::Element(s, losePanel, "Tips", {0.f, -300.f}, {700.f, 70.f});
-  engine::Text& tipsText = kit::AddText(tips, "Not enough gold", 48.f, glm::vec4(0.85f, 0.2f, 0.2f, 1.f));
+  // The gold continue: its price beside a coin, and the player's balance under it.
+  engine::Button& pay = kit::MakeButton(s, losePanel, "ContinuePay", {0.f, -190.f}, {560.f, 110.f}, "panel",
+                                        Colours::kGood, "Continue", "ContinueButtonPay",
+                                        Call(menu, &MenuManager::ContinueButtonPay));
+  pay.Object().FindChild("Label")->SetLocalPosition({-75.f, 0.f, 0.f});
+  SceneObject& priceCoin = kit::Element(s, pay.Object(), "Coin", {100.f, 0.f}, {58.f, 58.f});
+  kit::AddImage(priceCoin, "coin", Colours::kGold, false);
+  SceneObject& price = kit::Element(s, pay.Object(), "Price", {180.f, 0.f}, {110.f, 70.f});
+  kit::AddText(price, std::to_string(MenuManager::kContinuePrice), 46.f, Colours::kWhite);
+  SceneObject& balance = kit::Element(s, losePanel, "Balance", {0.f, -275.f}, {600.f, 50.f});
+  engine::Text& balanceText = kit::AddText(balance, "You have 0", 38.f, Colours::kInk);
+  SceneObject& tips = kit::Element(s, losePanel, "Tips", {0.f, -330.f}, {700.f, 56.f});
+  engine::Text& tipsText = kit::AddText(tips, "Not enough gold", 44.f, glm::vec4(0.85f, 0.2f, 0.2f, 1.f));
   tipsText.SetEnabled(false);
   out.tips = engine::RefOf(tipsText);
-  kit::MakeButton(s, losePanel, "Home", {0.f, -410.f}, {440.f, 110.f}, "panel", Colours::kAccent, "Give up",
+  kit::MakeButton(s, losePanel, "Home", {0.f, -425.f}, {440.f, 110.f}, "panel", Colours::kAccent, "Give up",
                   "ReturnToMainMenu", Call(menu, &MenuManager::ReturnToMainMenu));
+  LosePopupInfo& info = lose.AddComponent<LosePopupInfo>();
+  info.titleText = losePanel.FindChild("Title")->GetRef<engine::Text>();
+  info.balanceText = engine::RefOf(balanceText);
+  info.payButton = pay.Object().GetRef<engine::Image>();
+  info.payColour = Colours::kGood;
   GameOverTimer& countdown = lose.AddComponent<GameOverTimer>();
   countdown.ringTime = 15.f;
   countdown.timeText = engine::RefOf(secondsText);

@@ -67,6 +67,8 @@ void GameManager::WinCondition() {
 }
 
 void GameManager::GameOver() {
+  // The countdown calls this at zero, before the loss delay puts the time back.
+  lostToTime_ = timer && timer->timeRemaining <= 0.f;
   gameOver = true;
   StartRoutine(GameOverDelay());
 }

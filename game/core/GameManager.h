@@ -123,6 +123,8 @@ class GameManager : public engine::ComponentOf<GameManager> {
   // The record being played: hand-made below level 30, the generated one from 30 on.
   Level& CurrentLevel() { return setup_.CurrentLevel(*this); }
   bool IsMerging() const { return merge_.IsMerging(); }
+  // The level was lost because the countdown ran out, not because the bar filled.
+  bool LostToTime() const { return lostToTime_; }
   // Every letter and item kind merged: the level is won, the victory screen on its way.
   bool LevelComplete();
   // The eraser has hidden the bar's objects and clears the list a moment later; until then the
@@ -163,4 +165,5 @@ class GameManager : public engine::ComponentOf<GameManager> {
   bool barClearPending_ = false;
   bool hasAddPoint = false;
   bool hasAddGold = false;
+  bool lostToTime_ = false;
 };

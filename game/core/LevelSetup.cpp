@@ -42,11 +42,11 @@ void LevelSetup::Create(GameManager& gm) {
   gm.totalPoint = engine.GetSettings().GetInt("TotalPoint", 0);
 
   // Each gate is reached only through the one before it.
-  if (levelNo >= 2) {
+  if (levelNo >= kEraserGate) {
     Unlock(gm.EraserButton);
-    if (levelNo >= 5) {
+    if (levelNo >= kClockGate) {
       Unlock(gm.ClockButton);
-      if (levelNo >= 9) Unlock(gm.ReverseButton);
+      if (levelNo >= kShuffleGate) Unlock(gm.ReverseButton);
     }
   }
 

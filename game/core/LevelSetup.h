@@ -21,6 +21,10 @@ class LevelSetup {
   static constexpr int kItemTemplateCount = 148;
   static constexpr int kLetterIdBase = 1;
   static constexpr int kItemIdBase = 37;
+  // The first level index at which each locked powerup opens; each gate follows the one before.
+  static constexpr int kEraserGate = 2;
+  static constexpr int kClockGate = 5;
+  static constexpr int kShuffleGate = 9;
   // A dropped object, or an erased one's copy, turns solid this long after it appears, in real time.
   static constexpr float kColliderDelay = 0.5f;
 

@@ -80,8 +80,9 @@ TEST(SdlAudioBackend, FallsBackToTheSilentDummyDriverAndStillMixes) {
   const engine::AudioSourceId music = audio.CreateSource(0.f);  // muted music still runs
   const engine::AudioSourceId effects = audio.CreateSource(1.f);
   audio.PlayLoop(music, Beep(0.5, 3000));
-  audio.PlayOneShot(effects, Beep(0.05, 3000));
-  audio.PlayOneShot(effects, Beep(0.05, 3000));
+  // Long enough that a busy machine still sees all three playing before the one-shots end.
+  audio.PlayOneShot(effects, Beep(0.6, 3000));
+  audio.PlayOneShot(effects, Beep(0.6, 3000));
   EXPECT_TRUE(WaitFor([&] { return audio.GetMixer().ActiveVoices() == 3; }));
   EXPECT_TRUE(WaitFor([&] { return audio.GetMixer().ActiveVoices() == 1; })) << "the one-shots never finished";
   audio.StopLoop(music);

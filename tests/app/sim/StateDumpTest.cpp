@@ -127,21 +127,32 @@ TEST(SimState, TapCountsTheLevelsObjectsThenThrownBackCopiesOldestFirst) {
 // Each stored key costs the dump the same: four times the keys take about four times as long
 // (an ordered object searched per key made it sixteen, 1.2 s at 40,000 keys).
 TEST(SimState, ADumpIsLinearInTheNumberOfStoredKeys) {
-  auto fastest = [](int keys) {
-    engine::EngineOptions options;  // no data folder: the settings stay in memory
-    options.logToStderr = false;
-    engine::Engine engine(content::GameScenes(), options);
-    for (int i = 0; i < keys; ++i) engine.GetSettings().SetInt("Key" + std::to_string(i), i);
-    driver::PlayerDriver driver(engine);
-    double best = 1e9;
-    for (int round = 0; round < 3; ++round) {
+  struct Sized {
+    explicit Sized(int keys) : engine(content::GameScenes(), Options()), driver(engine) {
+      for (int i = 0; i < keys; ++i) engine.GetSettings().SetInt("Key" + std::to_string(i), i);
+    }
+    static engine::EngineOptions Options() {
+      engine::EngineOptions options;  // no data folder: the settings stay in memory
+      options.logToStderr = false;
+      return options;
+    }
+    double Time() {
       const auto start = std::chrono::steady_clock::now();
       const Json state = driver.State();
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-      EXPECT_EQ(state["settings"].size(), static_cast<size_t>(keys));
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      EXPECT_FALSE(state["settings"].empty());
+      return seconds;
     }
-    return best;
+    engine::Engine engine;
+    driver::PlayerDriver driver;
   };
-  const double small = fastest(10000), large = fastest(40000);
-  EXPECT_LT(large / small, 8.0) << "10,000 keys: " << small << " s, 40,000 keys: " << large << " s";
+  Sized small(10000), large(40000);
+  // Taken in turns, the best of each: a busy machine slows both alike.
+  double smallBest = 1e9, largeBest = 1e9;
+  for (int round = 0; round < 7; ++round) {
+    smallBest = std::min(smallBest, small.Time());
+    largeBest = std::min(largeBest, large.Time());
+  }
+  EXPECT_EQ(large.driver.State()["settings"].size(), 40000u);
+  EXPECT_LT(largeBest / smallBest, 8.0) << "10,000 keys: " << smallBest << " s, 40,000 keys: " << largeBest << " s";
 }

@@ -19,7 +19,7 @@ bool ScriptHost::AdvanceBy(float seconds, int count) {
   return true;
 }
 
-std::string ScriptHost::Pointer(ScriptCommand::Kind kind, glm::vec2 screen) {
+std::string ScriptHost::PushPointer(ScriptCommand::Kind kind, glm::vec2 screen) {
   if (!Driver().Booted()) return "a pointer before boot: there is no scene yet";
   engine::Input& input = Driver().Engine().GetInput();
   if (kind == ScriptCommand::Kind::Down) input.PushPointerDown(screen);
@@ -66,9 +66,9 @@ ScriptRunner::ExitCode ScriptRunner::Execute(const ScriptCommand& c, int number)
       if (driver.Booted()) refused = "seed after boot: the game has drawn from it already";
       else driver.Engine().GetRandom().Seed(c.seed);
       break;
-    case Kind::Boot: refused = host_.Boot(); break;
-    case Kind::Press: refused = host_.Press(c.name), frames = 1; break;
-    case Kind::Tap: refused = host_.Tap(c.number, c.index), frames = 1; break;
+    case Kind::Boot: refused = host_.BootGame(); break;
+    case Kind::Press: refused = host_.PushPress(c.name), frames = 1; break;
+    case Kind::Tap: refused = host_.PushTap(c.number, c.index), frames = 1; break;
     case Kind::Step:
       if (!host_.AdvanceBy(c.real, c.number)) {
         err_ << scriptName_ << ":" << number << ": the run ended before the script did" << std::endl;
@@ -77,7 +77,7 @@ ScriptRunner::ExitCode ScriptRunner::Execute(const ScriptCommand& c, int number)
       break;
     case Kind::Down:
     case Kind::Up:
-    case Kind::Move: refused = host_.Pointer(c.kind, c.point); break;
+    case Kind::Move: refused = host_.PushPointer(c.kind, c.point); break;
     case Kind::KeyPress: refused = host_.Key(c.name); break;
     case Kind::App:
       driver.Engine().AppStates().Notify(c.name == "background" ? engine::AppState::Background : engine::AppState::Foreground);

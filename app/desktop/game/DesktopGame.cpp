@@ -44,10 +44,10 @@ class Loop : public driver::ScriptHost {
   driver::PlayerDriver& Driver() override { return driver_; }
   bool Advance(int count) override;
   bool AdvanceBy(float seconds, int count) override;
-  std::string Boot() override;
-  std::string Press(const std::string& operation) override;
-  std::string Tap(int kind, int index) override;
-  std::string Pointer(driver::ScriptCommand::Kind kind, glm::vec2 screen) override;
+  std::string BootGame() override;
+  std::string PushPress(const std::string& operation) override;
+  std::string PushTap(int kind, int index) override;
+  std::string PushPointer(driver::ScriptCommand::Kind kind, glm::vec2 screen) override;
   std::string Click(glm::vec2 screen) override;
   std::string Key(const std::string& name) override;
   std::string ResizeWindow(int width, int height) override;
@@ -157,13 +157,13 @@ void Loop::AppState(engine::AppState state) {
   engine_.AppStates().Notify(state);
 }
 
-std::string Loop::Boot() {
+std::string Loop::BootGame() {
   if (driver_.Booted()) return driver_.Boot();
   recorder_.Start(seed_, window_.WindowSize(), engine_.GetSettings());
   return driver_.Boot();
 }
 
-std::string Loop::Press(const std::string& operation) {
+std::string Loop::PushPress(const std::string& operation) {
   if (!recorder_.Started()) return driver_.Press(operation);
   // Recorded as the click a player would make there, so the replay presses it the same way.
   glm::vec2 point;
@@ -173,12 +173,12 @@ std::string Loop::Press(const std::string& operation) {
   return {};
 }
 
-std::string Loop::Tap(int kind, int index) {
+std::string Loop::PushTap(int kind, int index) {
   if (recorder_.Started()) return "tap while recording: it reaches objects no click can, so it cannot be replayed; use click";
   return driver_.Tap(kind, index);
 }
 
-std::string Loop::Pointer(driver::ScriptCommand::Kind kind, glm::vec2 screen) {
+std::string Loop::PushPointer(driver::ScriptCommand::Kind kind, glm::vec2 screen) {
   if (!driver_.Booted()) return "a pointer before boot: there is no scene yet";
   using Kind = driver::ScriptCommand::Kind;
   CanvasPointer(screen, kind == Kind::Down ? 0 : kind == Kind::Up ? 1 : 2);
@@ -315,7 +315,7 @@ int Loop::Run() {
     fixedFrames_ = options_.frames > 0;
   }
   // A script that never boots leaves it to the game, as a run without one.
-  if (running_ && !driver_.Booted()) Boot();
+  if (running_ && !driver_.Booted()) BootGame();
   while (Step()) {
   }
   recorder_.Close();

@@ -79,14 +79,29 @@ Rect UIRect::CanvasRect() const {
   return bounds;
 }
 
-bool UIRect::ContainsCanvasPoint(glm::vec2 point) const {
+bool UIRect::ContainsCanvasPoint(glm::vec2 point) const { return Hit().Contains(point); }
+
+UIRect::HitArea UIRect::Hit() const {
   const SceneObject& self = Object();
-  const Canvas* canvas = Canvas::Of(self);
-  const glm::vec3 world = canvas ? canvas->CanvasToWorld(point) : glm::vec3(point, self.Position().z);
-  // A singular transform (scale 0) gives NaNs here, which no comparison accepts.
-  const glm::vec2 local = glm::vec2(glm::inverse(self.LocalToWorld()) * glm::vec4(world, 1.f));
+  HitArea area;
+  if (const Canvas* canvas = Canvas::Of(self)) {
+    area.onCanvas = true;
+    area.canvasToWorld = canvas->Object().LocalToWorld();
+    area.canvasHalf = canvas->ReferenceSize() * 0.5f;
+  } else {
+    area.z = self.Position().z;
+  }
+  area.worldToLocal = glm::inverse(self.LocalToWorld());
   const glm::vec2 extent = LocalSize();
-  return Rect{-pivot * extent, (glm::vec2(1.f) - pivot) * extent}.Contains(local);
+  area.local = Rect{-pivot * extent, (glm::vec2(1.f) - pivot) * extent};
+  return area;
+}
+
+bool UIRect::HitArea::Contains(glm::vec2 point) const {
+  // The same steps, in the same order, as the canvas's own CanvasToWorld.
+  const glm::vec3 world = onCanvas ? glm::vec3(canvasToWorld * glm::vec4(point - canvasHalf, 0.f, 1.f)) : glm::vec3(point, z);
+  // A singular transform (scale 0) gives NaNs here, which no comparison accepts.
+  return local.Contains(glm::vec2(worldToLocal * glm::vec4(world, 1.f)));
 }
 
 }  // namespace engine

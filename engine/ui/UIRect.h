@@ -16,6 +16,7 @@
 
 #include <array>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
@@ -47,6 +48,19 @@ class UIRect : public ComponentOf<UIRect> {
   // Bottom-left, bottom-right, top-right, top-left, in canvas units (rotation included).
   std::array<glm::vec2, 4> CanvasCorners() const;
   bool ContainsCanvasPoint(glm::vec2 point) const;
+
+  // ContainsCanvasPoint with the element's transforms worked out once, for testing many points
+  // while nothing moves; it answers exactly as ContainsCanvasPoint would at the time it was made.
+  struct HitArea {
+    bool onCanvas = false;
+    glm::mat4 canvasToWorld{1.f};
+    glm::vec2 canvasHalf{0.f};
+    float z = 0.f;  // the plane of an element on no canvas
+    glm::mat4 worldToLocal{1.f};
+    Rect local;
+    bool Contains(glm::vec2 point) const;
+  };
+  HitArea Hit() const;
 
  private:
   // The anchor reference point for these anchors, in the parent's local frame.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <optional>
 
@@ -20,6 +21,7 @@
 #include "app/driver/ScriptRecorder.h"
 #include "app/driver/ScriptRunner.h"
 #include "content/scenes/GameScenes.h"
+#include "content/sounds/GameSounds.h"
 #include "engine/runtime/Engine.h"
 #include "engine/settings/DataFolderLock.h"
 #include "engine/view/Camera.h"
@@ -76,6 +78,7 @@ class Loop : public driver::ScriptHost {
   driver::PlayerDriver driver_;
   view::DrawList list_;
   FrameFence fence_;
+  StartTrace trace_ = options_.trace;
   bool running_ = true;
   bool fixedFrames_ = false;
   std::optional<float> frameSeconds_;  // a script's step: the length of the frames it runs
@@ -244,10 +247,13 @@ bool Loop::Step() {
   if (driver_.Booted()) recorder_.Frame(seconds);
   driver_.RunFrame(seconds);
   last_ = now;
+  if (frame_ == 0) trace_.Stage(engine_.GetLog(), "first game frame");
 
   drawer_.Build(engine_, list_);
+  if (frame_ == 0) trace_.Stage(engine_.GetLog(), "first draw list (sprites, glyphs, meshes uploaded)");
   fence_.Await();  // the game's work above overlaps the driver's drawing of the last frame
   renderer_.Render(list_, window_.GetLetterbox());
+  if (frame_ == 0) trace_.Stage(engine_.GetLog(), "first render submitted");
   ++frame_;
   if (options_.frames > 0 && frame_ >= options_.frames) {
     if (options_.screenshot) {
@@ -261,6 +267,10 @@ bool Loop::Step() {
   }
   window_.Present();
   fence_.Mark();
+  if (frame_ == 1 && trace_.On()) {
+    fence_.Await();  // the driver draws behind the loop: the stage ends when the picture is done
+    trace_.Stage(engine_.GetLog(), "first frame drawn and presented");
+  }
   return running_;
 }
 
@@ -315,7 +325,10 @@ int Loop::Run() {
     fixedFrames_ = options_.frames > 0;
   }
   // A script that never boots leaves it to the game, as a run without one.
-  if (running_ && !driver_.Booted()) BootGame();
+  if (running_ && !driver_.Booted()) {
+    BootGame();
+    trace_.Stage(engine_.GetLog(), "boot (main menu built)");
+  }
   while (Step()) {
   }
   recorder_.Close();
@@ -326,6 +339,9 @@ int Loop::Run() {
 }  // namespace
 
 int RunDesktopGame(const DesktopOptions& options) {
+  // The sounds are pure data built once: synthesise them beside the window and the renderer.
+  // The first scene that asks for them waits for this if it is not done.
+  std::future<void> sounds = std::async(std::launch::async, [] { content::GameSounds::Shared(); });
   engine::EngineOptions engineOptions;
   engineOptions.seed = options.seed ? options.seed
                                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -342,6 +358,8 @@ int RunDesktopGame(const DesktopOptions& options) {
   // The state dump reports the log lines since the previous dump.
   engineOptions.captureLog = options.script.has_value() || options.stateFile.has_value();
   engine::Engine engine(content::GameScenes(), engineOptions);
+  StartTrace trace = options.trace;
+  trace.Stage(engine.GetLog(), "engine");
 
   WindowConfig config;
   config.width = options.width;
@@ -349,11 +367,18 @@ int RunDesktopGame(const DesktopOptions& options) {
   std::unique_ptr<Window> window = Window::Create(config, engine.GetLog());
   if (!window) return 1;
   if (options.fullscreen) window->SetFullscreen(true);
+  trace.Stage(engine.GetLog(), "window and GL context");
   std::unique_ptr<view::Renderer> renderer = view::Renderer::Create(engine.GetLog());
   if (!renderer) return 1;
+  trace.Stage(engine.GetLog(), "renderer (programs compiled)");
   engine.SetAudioBackend(std::make_unique<SdlAudioBackend>(engine.GetLog()));
+  trace.Stage(engine.GetLog(), "audio device");
+  sounds.wait();
+  trace.Stage(engine.GetLog(), "sounds synthesised");
 
-  Loop loop(options, engineOptions.seed, engine, *window, *renderer);
+  DesktopOptions traced = options;
+  traced.trace = trace;
+  Loop loop(traced, engineOptions.seed, engine, *window, *renderer);
   return loop.Run();
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/desktop/game/StartTrace.h"
 #include "app/driver/ScriptCommand.h"
 
 namespace desktop {
@@ -26,6 +27,7 @@ struct DesktopOptions {
   std::string scriptName;
   std::optional<std::filesystem::path> stateFile;  // the state dump at exit
   std::optional<std::filesystem::path> recordFile;  // what the player did, as a replayable script
+  StartTrace trace;  // --trace-start
 };
 
 // Runs until the window closes (or the scripted frames are done); returns the process exit code.

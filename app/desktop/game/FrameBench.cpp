@@ -1,10 +1,13 @@
 #include "app/desktop/game/FrameBench.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "app/view/render/BareDraw.h"
 #include "app/view/render/Renderer.h"
 #include "app/desktop/window/Window.h"
+#include "app/driver/PlayArea.h"
 #include "content/scenes/GameScenes.h"
 #include "engine/runtime/Engine.h"
 #include "engine/mesh/Mesh.h"
@@ -25,6 +29,7 @@ namespace desktop {
 namespace {
 
 constexpr int kWantedKinds = 29;
+constexpr int kLargestLevel = 30;
 
 engine::EngineOptions Options(uint64_t seed) {
   engine::EngineOptions options;
@@ -35,21 +40,110 @@ engine::EngineOptions Options(uint64_t seed) {
 }
 
 // Boots the game on a generated level and presses play; true when the level has `kinds` kinds.
-bool StartGeneratedLevel(engine::Engine& engine) {
-  engine.GetSettings().SetInt("SavedLevel", 30);
+// Boots the game at `level` and presses play; true once the level is on.
+bool StartLevel(engine::Engine& engine, int level) {
+  engine.GetSettings().SetInt("SavedLevel", level);
   engine.Boot(0);
   const auto play = engine::Button::FindBound(engine.CurrentScene(), "PlayButton");
   if (play.empty()) return false;
   engine.GetInput().PushClickOn(play.front());
   engine.Frame(engine::kFixedFrameSeconds);
   engine.Frame(engine::kFixedFrameSeconds);
-  return GameManager::instance && GameManager::instance->CurrentLevel().itemNo == kWantedKinds;
+  return static_cast<bool>(GameManager::instance);
+}
+
+bool StartGeneratedLevel(engine::Engine& engine) {
+  return StartLevel(engine, kLargestLevel) && GameManager::instance->CurrentLevel().itemNo == kWantedKinds;
 }
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
+
+// The cores this process may run on, and the software rasteriser's thread count if one is set.
+std::string Cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+  std::string text = std::to_string(cores) + " core(s)";
+  if (const char* threads = std::getenv("LP_NUM_THREADS")) text += std::string(", LP_NUM_THREADS=") + threads;
+  return text;
+}
+
+struct Case {
+  const char* name;
+  double ours = 0;
+  double bare = 0;
+  size_t objects = 0;
+};
+
+// Frames of the normal loop against a bare draw of the same meshes, alternating frame by frame.
+// `moving` taps the nearest tappable object into the bar every 20 frames, so something flies.
+class Measure {
+ public:
+  Measure(engine::Engine& engine, Window& window, view::Renderer& renderer, view::BareDraw& bare)
+      : engine_(engine), window_(window), renderer_(renderer), bare_(bare), drawer_(renderer) {}
+
+  Case Run(const char* name, int frames, bool moving) {
+    Case result{name};
+    std::vector<double> ours, plain;
+    auto now = [] { return std::chrono::steady_clock::now(); };
+    auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    for (int i = 0; i < frames + kWarmFrames; ++i) {
+      if (moving && i % 20 == 0) TapOne();
+      const auto t0 = now();
+      engine_.Frame(engine::kFixedFrameSeconds);
+      drawer_.Build(engine_, list_);
+      renderer_.Render(list_, window_.GetLetterbox());
+      glFinish();
+      const auto t1 = now();
+
+      // The same meshes at the same places, from the scene, through one plain shader.
+      instances_.clear();
+      const engine::Camera* camera = engine::Camera::Main(engine_.CurrentScene());
+      for (const auto& o : engine_.CurrentScene().Objects()) {
+        const auto* r = o->GetComponent<engine::MeshRenderer>();
+        if (!r || o->IsTemplate() || !r->IsDrawn()) continue;
+        auto [it, fresh] = meshes_.try_emplace(r->mesh.get(), 0);
+        if (fresh) it->second = bare_.AddMesh(r->mesh->positions, r->mesh->normals, r->mesh->indices);
+        instances_.push_back({it->second, o->LocalToWorld(), glm::vec3(r->mesh->baseColor)});
+      }
+      bare_.Draw(window_.GetLetterbox(), camera->ProjectionMatrix(camera->Aspect()) * camera->ViewMatrix(), instances_);
+      glFinish();
+      const auto t2 = now();
+      if (i >= kWarmFrames) {  // first frames warm shaders, glyphs and sprites
+        ours.push_back(ms(t0, t1));
+        plain.push_back(ms(t1, t2));
+      }
+      window_.Present();
+    }
+    result.ours = Median(ours);
+    result.bare = Median(plain);
+    result.objects = instances_.size();
+    return result;
+  }
+
+ private:
+  static constexpr int kWarmFrames = 30;
+
+  void TapOne() {
+    GameManager* gm = GameManager::instance.Get();
+    const engine::Camera* camera = engine::Camera::Main(engine_.CurrentScene());
+    if (!gm || !camera || gm->tileBar.size() >= 5) return;  // never fill the bar: the level would end
+    const auto tappable = driver::PlayArea::Tappable(engine_.CurrentScene(), *gm);
+    if (!tappable.empty()) engine_.GetInput().PushTapOn(tappable.front()->Handle());
+  }
+
+  engine::Engine& engine_;
+  Window& window_;
+  view::Renderer& renderer_;
+  view::BareDraw& bare_;
+  view::SceneDrawer drawer_;
+  view::DrawList list_;
+  std::unordered_map<const engine::Mesh*, int> meshes_;
+  std::vector<view::BareInstance> instances_;
+};
 
 }  // namespace
 
@@ -64,69 +158,47 @@ int RunFrameBench(int width, int height) {
     std::fprintf(stderr, "bench: no seed below 500 gives a level with %d item kinds\n", kWantedKinds);
     return 1;
   }
-  game::ResetStatics();
-  engine::Engine engine(content::GameScenes(), Options(seed));
-
+  engine::Log log;
   WindowConfig config;
   config.width = width;
   config.height = height;
   config.vsync = false;
   config.resizable = false;
-  std::unique_ptr<Window> window = Window::Create(config, engine.GetLog());
+  std::unique_ptr<Window> window = Window::Create(config, log);
   if (!window) return 1;
-  std::unique_ptr<view::Renderer> renderer = view::Renderer::Create(engine.GetLog());
-  std::unique_ptr<view::BareDraw> bare = renderer ? view::BareDraw::Create(renderer->Dialect(), engine.GetLog()) : nullptr;
+  std::unique_ptr<view::Renderer> renderer = view::Renderer::Create(log);
+  std::unique_ptr<view::BareDraw> bare = renderer ? view::BareDraw::Create(renderer->Dialect(), log) : nullptr;
   if (!renderer || !bare) return 1;
-  if (!StartGeneratedLevel(engine)) return 1;
-  for (int i = 0; i < 600; ++i) engine.Frame(engine::kFixedFrameSeconds);  // the heap settles
 
-  view::SceneDrawer drawer(*renderer);
-  view::DrawList list;
-  std::unordered_map<const engine::Mesh*, int> bareMeshes;
-  std::vector<view::BareInstance> bareInstances;
-  std::vector<double> ours, plain;
-  auto now = [] { return std::chrono::steady_clock::now(); };
-  auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-
-  for (int i = 0; i < 360; ++i) {
-    const auto t0 = now();
-    engine.Frame(engine::kFixedFrameSeconds);
-    drawer.Build(engine, list);
-    renderer->Render(list, window->GetLetterbox());
-    glFinish();
-    const auto t1 = now();
-
-    // The same meshes at the same places, from the scene, through one plain shader.
-    bareInstances.clear();
-    const engine::Camera* camera = engine::Camera::Main(engine.CurrentScene());
-    for (const auto& o : engine.CurrentScene().Objects()) {
-      const auto* r = o->GetComponent<engine::MeshRenderer>();
-      if (!r || o->IsTemplate() || !r->IsDrawn()) continue;
-      auto [it, fresh] = bareMeshes.try_emplace(r->mesh.get(), 0);
-      if (fresh) it->second = bare->AddMesh(r->mesh->positions, r->mesh->normals, r->mesh->indices);
-      bareInstances.push_back({it->second, o->LocalToWorld(), glm::vec3(r->mesh->baseColor)});
+  std::vector<Case> cases;
+  for (const int level : {kLargestLevel, 0}) {
+    game::ResetStatics();
+    engine::Engine engine(content::GameScenes(), Options(level == kLargestLevel ? seed : 1));
+    if (level == kLargestLevel ? !StartGeneratedLevel(engine) : !StartLevel(engine, 0)) return 1;
+    for (int i = 0; i < 600; ++i) engine.Frame(engine::kFixedFrameSeconds);  // the heap settles
+    Measure measure(engine, *window, *renderer, *bare);
+    if (level == kLargestLevel) {
+      cases.push_back(measure.Run("largest level, still", 300, false));
+      cases.push_back(measure.Run("largest level, moving", 200, true));
+    } else {
+      cases.push_back(measure.Run("level 0, still", 300, false));
     }
-    bare->Draw(window->GetLetterbox(), camera->ProjectionMatrix(camera->Aspect()) * camera->ViewMatrix(), bareInstances);
-    glFinish();
-    const auto t2 = now();
-    if (i >= 60) {  // first frames warm shaders, glyphs and sprites
-      ours.push_back(ms(t0, t1));
-      plain.push_back(ms(t1, t2));
-    }
-    window->Present();
   }
+  game::ResetStatics();
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  const double a = Median(ours), b = Median(plain);
-  std::printf("bench: play scene, level %d with %d item kinds (seed %llu), %zu objects drawn, %dx%d, %s\n",
-              GameManager::levelNo, kWantedKinds, static_cast<unsigned long long>(seed), bareInstances.size(), width,
-              height, window->VideoDriver().c_str());
-  std::printf("bench: our frame (engine + draw list + render) median %.2f ms; bare draw median %.2f ms; ratio %.2f "
-              "(goal <= 1.5)\n",
-              a, b, b > 0 ? a / b : 0.0);
+  std::printf("bench: play scene against a bare draw of its meshes, %dx%d, %s driver, %s; level %d has %d item "
+              "kinds (seed %llu)\n",
+              width, height, window->VideoDriver().c_str(), Cores().c_str(), kLargestLevel, kWantedKinds,
+              static_cast<unsigned long long>(seed));
+  for (const Case& c : cases)
+    std::printf("bench: %-22s %3zu objects: our frame (engine + draw list + render) median %6.2f ms; bare draw "
+                "median %6.2f ms; ratio %.2f (goal <= 1.3)\n",
+                c.name, c.objects, c.ours, c.bare, c.bare > 0 ? c.ours / c.bare : 0.0);
   std::printf("bench: peak resident memory %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
-  std::printf("reproduce: build/app/desktop/trinket --bench [--window 720x1280]\n");
+  std::printf("reproduce: build/app/desktop/trinket --bench [--window 720x1280]; on two cores: "
+              "LP_NUM_THREADS=2 taskset -c 0,1 build/app/desktop/trinket --bench\n");
   return 0;
 }
 

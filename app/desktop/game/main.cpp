@@ -2,6 +2,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -58,6 +59,7 @@ void PrintHelp(const std::string& command) {
       "  --bench              time the play scene's frame against a bare draw of its meshes (720x1280\n"
       "                       unless --window says otherwise), print the medians and exit\n"
       "  --contact-sheet FILE write a PNG of every item template and letter, labelled, and exit\n"
+      "  --trace-start        log each start-up stage's time, up to the first frame on screen\n"
       "Keys: Esc pauses, F11 fullscreen. With no display the offscreen video driver is used, and with\n"
       "no sound device the game runs silently.\n"
       "\n";
@@ -77,6 +79,7 @@ void PrintHelp(const std::string& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto began = std::chrono::steady_clock::now();
   // The software rasteriser frees and re-takes large buffers every frame; keep them in the
   // process instead of paying page faults for them again each frame.
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
@@ -100,6 +103,9 @@ int main(int argc, char** argv) {
       continue;
     } else if (arg == "--bench") {
       bench = true;
+      continue;
+    } else if (arg == "--trace-start") {
+      options.trace = desktop::StartTrace(true, began);
       continue;
     }
     static const char* const kWithValue[] = {"--data-dir", "--seed",  "--window", "--screenshot",

@@ -16,6 +16,26 @@
 namespace view {
 namespace {
 
+// The next mipmap level: each texel the mean of the 2 x 2 it covers (edges clamped for odd sizes).
+std::vector<uint8_t> HalvedRgba(const std::vector<uint8_t>& src, int width, int height) {
+  const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+  std::vector<uint8_t> out(size_t(w) * size_t(h) * 4);
+  for (int y = 0; y < h; ++y) {
+    const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+    for (int x = 0; x < w; ++x) {
+      const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+      const uint8_t* a = &src[(size_t(y0) * width + x0) * 4];
+      const uint8_t* b = &src[(size_t(y0) * width + x1) * 4];
+      const uint8_t* c = &src[(size_t(y1) * width + x0) * 4];
+      const uint8_t* d = &src[(size_t(y1) * width + x1) * 4];
+      uint8_t* o = &out[(size_t(y) * w + x) * 4];
+      for (int k = 0; k < 4; ++k) o[k] = uint8_t((unsigned(a[k]) + b[k] + c[k] + d[k] + 2) / 4);
+    }
+  }
+  return out;
+}
+
+
 // Mesh vertex layout: position, normal, colour, outline normal.
 struct MeshVertex {
   float position[3];
@@ -181,7 +201,16 @@ TextureHandle ResourceTable::CreateTexture(int width, int height, std::span<cons
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultiplied.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The smaller levels are box-filtered here: the software driver's own mipmap generation
+  // compiles a shader on first use, a tenth of a second of the start-up.
+  std::vector<uint8_t> level = std::move(premultiplied);
+  int w = width, h = height;
+  for (int mip = 1; w > 1 || h > 1; ++mip) {
+    level = HalvedRgba(level, w, h);
+    w = std::max(w / 2, 1);
+    h = std::max(h / 2, 1);
+    glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

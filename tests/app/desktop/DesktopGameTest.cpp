@@ -73,6 +73,13 @@ fs::path Scratch(const std::string& name) {
   return dir;
 }
 
+// "window: 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (...), driver offscreen, vsync" gives what
+// follows " on "; a line that names no renderer is kept whole.
+std::string RendererOf(const std::string& windowLine) {
+  const size_t on = windowLine.find(" on ");
+  return on == std::string::npos ? windowLine : windowLine.substr(on + 4);
+}
+
 bool NoGl(const GameRun& run) { return run.log.find("window:") == std::string::npos; }
 
 double PatchDifference(const Picture& a, const Picture& b, int cx, int cy, int half) {
@@ -213,8 +220,9 @@ TEST(DesktopGame, TheMainMenuMatchesItsGoldenImage) {
       }
 
   const fs::path golden = fs::path(TRINKET_GOLDEN_DIR) / "main_menu.txt";
-  // The golden image belongs to one renderer; another one is only compared on purpose.
-  const std::string rendererLine = run.log.substr(run.log.find("window:"), run.log.find('\n', run.log.find("window:")) - run.log.find("window:"));
+  // The golden image belongs to one renderer: another one's pixels differ, so it is not compared.
+  const size_t windowAt = run.log.find("window:");
+  const std::string rendererLine = run.log.substr(windowAt, run.log.find('\n', windowAt) - windowAt);
   if (std::getenv("TRINKET_UPDATE_GOLDEN")) {
     std::ofstream out(golden);
     out << rendererLine << "\n";
@@ -225,8 +233,10 @@ TEST(DesktopGame, TheMainMenuMatchesItsGoldenImage) {
   ASSERT_TRUE(in) << "no golden image; make one with TRINKET_UPDATE_GOLDEN=1";
   std::string recordedRenderer;
   std::getline(in, recordedRenderer);
-  if (recordedRenderer.substr(recordedRenderer.find(" on ")) != rendererLine.substr(rendererLine.find(" on ")))
-    GTEST_SKIP() << "golden image made on " << recordedRenderer << ", this is " << rendererLine;
+  if (RendererOf(recordedRenderer) != RendererOf(rendererLine))
+    GTEST_SKIP() << "the golden image was not compared: it was made on \"" << RendererOf(recordedRenderer)
+                 << "\" and this run drew on \"" << RendererOf(rendererLine)
+                 << "\"; TRINKET_UPDATE_GOLDEN=1 makes one for this renderer";
   std::vector<int> expected((std::istream_iterator<int>(in)), std::istream_iterator<int>());
   ASSERT_EQ(expected.size(), thumb.size());
   int worst = 0;

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/bridge/SdkUIManager.h"
+#include "game/screens/ButtonPressed.h"
 #include "game/screens/MenuManager.h"
 
 using content::kit::Colours;
@@ -33,6 +34,7 @@ void AddSdkControls(engine::Scene& s, SceneObject& canvas) {
   SceneObject& more = kit::Element(s, holder, "MoreGamesButton", {0.f, -680.f}, {440.f, 110.f});
   kit::AddImage(more, "panel", Colours::kCool);
   kit::AddText(kit::FullScreen(s, more, "Label"), "More games", 48.f, Colours::kWhite);
+  more.AddComponent<ButtonPressed>();
 
   SceneObject& email = kit::Element(s, holder, "ServiceEmail", {0.f, -785.f}, {940.f, 64.f});
   engine::Text& emailText = kit::AddText(email, "", 42.f, glm::vec4(1.f, 1.f, 1.f, 0.85f));
@@ -40,6 +42,7 @@ void AddSdkControls(engine::Scene& s, SceneObject& canvas) {
   SceneObject& privacy = kit::Element(s, holder, "PrivacyButton", {0.f, -875.f}, {360.f, 80.f});
   kit::AddImage(privacy, "panel", glm::vec4(1.f, 1.f, 1.f, 0.16f));
   kit::AddText(kit::FullScreen(s, privacy, "Label"), "Privacy policy", 38.f, Colours::kWhite);
+  privacy.AddComponent<ButtonPressed>();
 
   sdkUi.kefuTxt = engine::RefOf(emailText);
   sdkUi.moreGame = more.Handle();

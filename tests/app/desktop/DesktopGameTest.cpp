@@ -198,16 +198,12 @@ TEST(DesktopGame, AScriptFailsAsTheSimsDoes) {
 }
 
 // The main menu has no physics in it: the same frame every run on one machine's software GL.
-TEST(DesktopGame, TheMainMenuMatchesItsGoldenImage) {
-  const fs::path dir = Scratch("golden");
-  const fs::path shot = dir / "menu.png";
-  const GameRun run = RunGame(dir, "", "--frames 10 --screenshot '" + shot.string() + "'");
-  if (NoGl(run)) GTEST_SKIP() << "no GL context could be made here:\n" << run.log;
-  ASSERT_EQ(run.exitCode, 0) << run.log;
+// Compares a screenshot with its golden thumbnail (54 x 96, box-filtered), or writes the golden
+// with TRINKET_UPDATE_GOLDEN=1. A golden belongs to one renderer: on another the check is skipped
+// and the test output says so.
+void ExpectMatchesGolden(const GameRun& run, const fs::path& shot, const std::string& name) {
   const Picture picture = ReadPng(shot);
   ASSERT_EQ(picture.width, 540);
-
-  // A 54 x 96 box-filtered thumbnail, one "r g b" triple a pixel, rows top to bottom.
   constexpr int kStep = 10;
   std::vector<int> thumb;
   for (int ty = 0; ty < picture.height / kStep; ++ty)
@@ -219,10 +215,11 @@ TEST(DesktopGame, TheMainMenuMatchesItsGoldenImage) {
         thumb.push_back(sum / (kStep * kStep));
       }
 
-  const fs::path golden = fs::path(TRINKET_GOLDEN_DIR) / "main_menu.txt";
+  const fs::path golden = fs::path(TRINKET_GOLDEN_DIR) / (name + ".txt");
   // The golden image belongs to one renderer: another one's pixels differ, so it is not compared.
-  const size_t windowAt = run.log.find("window:");
-  const std::string rendererLine = run.log.substr(windowAt, run.log.find('\n', windowAt) - windowAt);
+  const size_t at = run.log.find("window:");
+  ASSERT_NE(at, std::string::npos) << run.log;
+  const std::string rendererLine = run.log.substr(at, run.log.find('\n', at) - at);
   if (std::getenv("TRINKET_UPDATE_GOLDEN")) {
     std::ofstream out(golden);
     out << rendererLine << "\n";
@@ -230,11 +227,11 @@ TEST(DesktopGame, TheMainMenuMatchesItsGoldenImage) {
     GTEST_SKIP() << "wrote " << golden;
   }
   std::ifstream in(golden);
-  ASSERT_TRUE(in) << "no golden image; make one with TRINKET_UPDATE_GOLDEN=1";
+  ASSERT_TRUE(in) << "no golden image " << golden << "; make one with TRINKET_UPDATE_GOLDEN=1";
   std::string recordedRenderer;
   std::getline(in, recordedRenderer);
   if (RendererOf(recordedRenderer) != RendererOf(rendererLine))
-    GTEST_SKIP() << "the golden image was not compared: it was made on \"" << RendererOf(recordedRenderer)
+    GTEST_SKIP() << "the golden image " << name << " was not compared: it was made on \"" << RendererOf(recordedRenderer)
                  << "\" and this run drew on \"" << RendererOf(rendererLine)
                  << "\"; TRINKET_UPDATE_GOLDEN=1 makes one for this renderer";
   std::vector<int> expected((std::istream_iterator<int>(in)), std::istream_iterator<int>());
@@ -246,8 +243,30 @@ TEST(DesktopGame, TheMainMenuMatchesItsGoldenImage) {
     worst = std::max(worst, d);
     total += d;
   }
-  EXPECT_LE(worst, 3) << "a thumbnail pixel moved; if the menu changed on purpose, run with TRINKET_UPDATE_GOLDEN=1";
+  EXPECT_LE(worst, 3) << name << ": a thumbnail pixel moved; if the look changed on purpose, run with "
+                      << "TRINKET_UPDATE_GOLDEN=1 and look at " << shot;
   EXPECT_LE(total / static_cast<double>(thumb.size()), 0.5);
+}
+
+TEST(DesktopGame, TheMainMenuMatchesItsGoldenImage) {
+  const fs::path dir = Scratch("golden");
+  const fs::path shot = dir / "menu.png";
+  const GameRun run = RunGame(dir, "", "--frames 10 --screenshot '" + shot.string() + "'");
+  if (NoGl(run)) GTEST_SKIP() << "no GL context could be made here:\n" << run.log;
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  ExpectMatchesGolden(run, shot, "main_menu");
+}
+
+// A generated level's heap on a fixed seed, settled: holds the framing of the table between the
+// top bar and the bar, and the bar's wells centred on their tray.
+TEST(DesktopGame, ASettledGeneratedLevelMatchesItsGoldenImage) {
+  const fs::path dir = Scratch("golden-play");
+  const fs::path shot = dir / "play.png";
+  const GameRun run = RunGame(dir, "set int SavedLevel 30\nboot\npress PlayButton\nwait 6\n",
+                              "--frames 400 --screenshot '" + shot.string() + "'");
+  if (NoGl(run)) GTEST_SKIP() << "no GL context could be made here:\n" << run.log;
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  ExpectMatchesGolden(run, shot, "generated_level");
 }
 
 }  // namespace

@@ -38,10 +38,11 @@ bool Clickable(engine::Engine& engine, const char* operation) {
 
 // The UI that hides the heap: what takes pointer hits (a tap there goes to the UI) and what is
 // drawn opaque. Text is mostly gaps between glyphs and hides nothing.
+// Each rect's transforms are worked out once a frame, not once a sample point.
 struct Cover {
-  std::vector<const engine::UIRect*> rects;
+  std::vector<engine::UIRect::HitArea> rects;
   bool Hides(glm::vec2 canvasPoint) const {
-    return std::any_of(rects.begin(), rects.end(), [&](const engine::UIRect* r) { return r->ContainsCanvasPoint(canvasPoint); });
+    return std::any_of(rects.begin(), rects.end(), [&](const engine::UIRect::HitArea& r) { return r.Contains(canvasPoint); });
   }
 };
 
@@ -50,7 +51,7 @@ Cover CoverOf(const engine::Scene& scene) {
   for (const engine::Graphic* g : engine::UIRaycaster::DrawOrder(scene)) {
     if (!g->Visible()) continue;
     const bool opaque = g->colour.a >= kOpaqueAlpha && !dynamic_cast<const engine::Text*>(g);
-    if (g->raycastTarget || opaque) cover.rects.push_back(g->Object().GetComponent<engine::UIRect>());
+    if (g->raycastTarget || opaque) cover.rects.push_back(g->Object().GetComponent<engine::UIRect>()->Hit());
   }
   return cover;
 }

@@ -31,6 +31,7 @@ const std::vector<engine::Settings::Rule>& StoredKeys::Rules() {
       {"SoundStatus", 1, kIntMin, kIntMax},
       {"MusicStatus", 1, kIntMin, kIntMax},
       {"joingame", 0, 0, kIntMax},
+      {"RelaxedMode", 0, 0, 1},
   };
   return rules;
 }

@@ -297,6 +297,18 @@ TEST_F(Distinctness, TemplatesThatCanMeetDifferInShapeOrClearlyInColour) {
               closestShapePair.c_str(), closestShape, alikePairs, closestColourPair.c_str(), closestColour);
 }
 
+TEST_F(Distinctness, VariantsOfOneObjectDifferInColourForEveryPlayer) {
+  // They never meet in a level, but a player who cannot tell red from green still tells them apart.
+  for (int i = 0; i < ItemMeshes::kCount; ++i) {
+    for (int j = i + 1; j < ItemMeshes::kCount; ++j) {
+      if (ItemMeshes::ObjectOf(i) != ItemMeshes::ObjectOf(j)) continue;
+      const Measured& a = (*measured)[static_cast<std::size_t>(i)];
+      const Measured& b = (*measured)[static_cast<std::size_t>(j)];
+      for (int v = 0; v < 3; ++v) EXPECT_GE(looks::DeltaE2000(a.lab[v], b.lab[v]), 10.f) << a.name << " / " << b.name << " vision " << v;
+    }
+  }
+}
+
 TEST_F(Distinctness, EveryTemplateKeepsItsLightnessInShade) {
   float darkest = 100.f;
   std::string darkestName;

@@ -1,7 +1,8 @@
 // trinket-order-search: chooses the order and colour of the 148 item templates so that templates
 // alike in shape (silhouette overlap of 80 % or more in some pair of resting poses) that can meet
 // in a level differ by at least 20 CIEDE2000 in normal vision and under deuteranopia and
-// protanopia, no object comes twice within a level's run, and no object repeats a colour family.
+// protanopia, no object comes twice within a level's run, and the colour variants of one object
+// differ from each other by at least 10 in all three.
 // It measures with the same code as the distinctness test, searches by simulated annealing with a
 // fixed seed, and writes content/meshes/ItemOrder.inc.
 //
@@ -37,6 +38,8 @@ constexpr int kCount = ItemMeshes::kCount;
 constexpr int kReach = ItemMeshes::kLongestRun - 1;  // farthest apart two templates of one run are
 constexpr float kAlike = 0.8f;
 constexpr float kGap = 20.f;
+// Variants of one object never meet; half the gap still tells them apart for every player.
+constexpr float kVariantGap = 10.f;
 const char* const kFamilyEnum[kFamilies] = {"kRed",  "kOrange", "kYellow", "kLime",  "kGreen",
                                             "kTeal", "kBlue",   "kPurple", "kPink",  "kBrown",
                                             "kWhite", "kSilver", "kGold",  "kSky",   "kCream",
@@ -175,7 +178,7 @@ int main(int argc, char** argv) {
     if (!usable[static_cast<std::size_t>(v)]) return;
     const int o = v / kFamilies;
     for (int w = 0; w < V; ++w)
-      if (usable[static_cast<std::size_t>(w)] && alike[static_cast<std::size_t>(o)][static_cast<std::size_t>(w / kFamilies)])
+      if (usable[static_cast<std::size_t>(w)] && (o == w / kFamilies || alike[static_cast<std::size_t>(o)][static_cast<std::size_t>(w / kFamilies)]))
         gapVV[static_cast<std::size_t>(v) * V + w] = Gap(variantLab[static_cast<std::size_t>(v)], variantLab[static_cast<std::size_t>(w)]);
     for (int lv = 0; lv < LV; ++lv)
       if (letterUsable[static_cast<std::size_t>(lv)] && alike[static_cast<std::size_t>(o)][static_cast<std::size_t>(kObjects + lv / kFamilies)])
@@ -189,6 +192,20 @@ int main(int argc, char** argv) {
         gapLL[static_cast<std::size_t>(a) * LV + b] = Gap(letterLab[static_cast<std::size_t>(a)], letterLab[static_cast<std::size_t>(b)]);
     }
   });
+  // The most variants an object can have that all differ by kVariantGap, and which.
+  std::vector<std::vector<int>> distinctSet(kObjects);
+  for (int o = 0; o < kObjects; ++o) {
+    const auto& fams = families[static_cast<std::size_t>(o)];
+    auto gap = [&](int f, int g) { return gapVV[static_cast<std::size_t>(o * kFamilies + f) * V + o * kFamilies + g]; };
+    for (std::size_t start = 0; start < fams.size(); ++start) {
+      std::vector<int> set{fams[start]};
+      for (std::size_t k = 0; k < fams.size(); ++k) {
+        const int f = fams[(start + k) % fams.size()];
+        if (std::all_of(set.begin(), set.end(), [&](int g) { return g != f && gap(f, g) >= kVariantGap; })) set.push_back(f);
+      }
+      if (set.size() > distinctSet[static_cast<std::size_t>(o)].size()) distinctSet[static_cast<std::size_t>(o)] = set;
+    }
+  }
   // How many templates each object gets: objects alike to many others get fewer.
   std::vector<int> count(kObjects, 1);
   int total = kObjects;
@@ -196,7 +213,7 @@ int main(int argc, char** argv) {
     int best = -1;
     double bestScore = -1.0;
     for (int o = 0; o < kObjects; ++o) {
-      const int cap = std::min<int>(static_cast<int>(families[static_cast<std::size_t>(o)].size()), kCount / (kReach + 1));
+      const int cap = std::min<int>(static_cast<int>(distinctSet[static_cast<std::size_t>(o)].size()), kCount / (kReach + 1));
       if (count[static_cast<std::size_t>(o)] >= cap) continue;
       const double score = 1.0 / ((1.0 + degree[static_cast<std::size_t>(o)]) * count[static_cast<std::size_t>(o)]);
       if (score > bestScore) {
@@ -217,7 +234,7 @@ int main(int argc, char** argv) {
   std::vector<Slot> seq;
   for (int o = 0; o < kObjects; ++o)
     for (int k = 0; k < count[static_cast<std::size_t>(o)]; ++k)
-      seq.push_back({o, families[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)]});
+      seq.push_back({o, distinctSet[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)]});
   std::mt19937 rng(std::getenv("SEED") ? static_cast<unsigned>(std::atoi(std::getenv("SEED"))) : 1234u);
   std::shuffle(seq.begin(), seq.end(), rng);
   std::vector<int> letterFamily(kLetters);
@@ -245,9 +262,13 @@ int main(int argc, char** argv) {
   auto dup = [&](int i) {
     double c = 0.0;
     for (int j = 0; j < kCount; ++j)
-      if (j != i && seq[static_cast<std::size_t>(j)].object == seq[static_cast<std::size_t>(i)].object &&
-          seq[static_cast<std::size_t>(j)].family == seq[static_cast<std::size_t>(i)].family)
-        c += 1000.0;
+      if (j != i && seq[static_cast<std::size_t>(j)].object == seq[static_cast<std::size_t>(i)].object) {
+        // Variants of one object never meet, but a player learns an object by its colours too.
+        const Slot& a = seq[static_cast<std::size_t>(i)];
+        const Slot& b = seq[static_cast<std::size_t>(j)];
+        const float g = gapVV[static_cast<std::size_t>(a.object * kFamilies + a.family) * V + b.object * kFamilies + b.family];
+        c += a.family == b.family ? 1000.0 : g >= kVariantGap ? 0.0 : 10.0 + (kVariantGap - g);
+      }
     return c;
   };
   auto around = [&](int i) {
@@ -318,6 +339,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "left: %d %s / %d %s\n", i, ItemMeshes::ObjectName(seq[static_cast<std::size_t>(i)].object), j,
                      ItemMeshes::ObjectName(seq[static_cast<std::size_t>(j)].object));
     }
+    if (dup(i) > 0.0) std::fprintf(stderr, "left: %d %s and another of its colours\n", i, ItemMeshes::ObjectName(seq[static_cast<std::size_t>(i)].object));
     if (letterTerm(seq[static_cast<std::size_t>(i)]) > 0.0) std::fprintf(stderr, "left: %d %s and a letter\n", i, ItemMeshes::ObjectName(seq[static_cast<std::size_t>(i)].object));
   }
   for (int l = 0; l < kLetters; ++l)

@@ -443,6 +443,16 @@ TEST(PhysicsWorld, BadShapeOrNumbersLogOnceAndGiveAWorkingBody) {
          d.mass = -2.0f;
          return d;
        }()},
+      {"compound with a flat part", [] {
+         BodyDesc d;
+         d.shape = ShapeDesc::Compound({CubePoints(0.3f), {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}});
+         return d;
+       }()},
+      {"compound of nothing usable", [] {
+         BodyDesc d;
+         d.shape = ShapeDesc::Compound({{}, {{0, 0, 0}, {0.2f, 0, 0}, {0, 0, 0.2f}}});
+         return d;
+       }()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -466,6 +476,34 @@ TEST(PhysicsWorld, BadShapeOrNumbersLogOnceAndGiveAWorkingBody) {
     EXPECT_GT(p.y, 0.0f);  // rests on the floor, not in or under it
     EXPECT_LT(p.y, 1.0f);
   }
+}
+
+TEST(PhysicsWorld, ACompoundRestsOnItsPartsAndRaysPassThroughItsGaps) {
+  // An arch: two legs and a lintel, each its own hull; one hull around all would fill the gap.
+  auto box = [](glm::vec3 centre, glm::vec3 half) {
+    std::vector<glm::vec3> points;
+    for (const glm::vec3& p : CubePoints(1.0f)) points.push_back(centre + p * half);
+    return points;
+  };
+  PhysicsWorld world;
+  AddFloor(world);
+  BodyDesc d;
+  d.shape = ShapeDesc::Compound({box({-0.4f, 0.0f, 0.0f}, {0.1f, 0.3f, 0.2f}), box({0.4f, 0.0f, 0.0f}, {0.1f, 0.3f, 0.2f}),
+                                 box({0.0f, 0.4f, 0.0f}, {0.5f, 0.1f, 0.2f})});
+  d.position = {0.0f, 1.0f, 0.0f};
+  d.scale = glm::vec3(2.0f);
+  const BodyId arch = world.AddBody(d);
+  StepFor(world, 3.0f);
+  EXPECT_TRUE(world.IsSleeping(arch));
+  // Standing on its legs: their feet (y -0.3 at scale 2) on the floor.
+  EXPECT_NEAR(world.GetTransform(arch).position.y, 0.6f, 0.03f);
+  const auto throughGap = world.RayCast({0.0f, 0.2f, -5.0f}, {0.0f, 0.0f, 1.0f}, 10.0f);
+  EXPECT_FALSE(throughGap.has_value());
+  const auto throughLeg = world.RayCast({0.8f, 0.2f, -5.0f}, {0.0f, 0.0f, 1.0f}, 10.0f);
+  ASSERT_TRUE(throughLeg.has_value());
+  EXPECT_EQ(throughLeg->body, arch);
+  // A copy gets the same parts.
+  EXPECT_EQ(world.Describe(arch).shape.hulls.size(), 3u);
 }
 
 TEST(PhysicsWorld, DescribeGivesWhatAddBodyNeedsForACopy) {

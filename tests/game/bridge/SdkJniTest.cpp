@@ -10,6 +10,7 @@
 #include "game/bridge/NativeCallback.h"
 #include "game/bridge/Sdk.h"
 #include "tests/engine/java/TestJvm.h"
+#include "tests/game/bridge/BridgeTestKit.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -35,11 +36,7 @@ class SdkJni : public testing::Test {
     harness.Engine().GetLog().TakeCaptured();
   }
 
-  std::vector<std::string> Lines() {
-    std::vector<std::string> lines;
-    for (auto& line : harness.Engine().GetLog().TakeCaptured()) lines.push_back(line.text);
-    return lines;
-  }
+  std::vector<std::string> Lines() { return testsupport::TakeLogLines(harness.Engine().GetLog()); }
 
   engine::Engine& E() { return harness.Engine(); }
   testsupport::EngineHarness harness;

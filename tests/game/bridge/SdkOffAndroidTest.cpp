@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/bridge/Sdk.h"
-#include "tests/game/bridge/FindObject.h"
+#include "tests/game/bridge/BridgeTestKit.h"
 #include "tests/game/support/GameHarness.h"
 #include "tests/support/EngineFixture.h"
 
@@ -22,11 +22,7 @@ class SdkOffAndroid : public testing::Test {
     harness.Engine().GetLog().TakeCaptured();
   }
 
-  std::vector<std::string> Lines() {
-    std::vector<std::string> lines;
-    for (auto& line : harness.Engine().GetLog().TakeCaptured()) lines.push_back(line.text);
-    return lines;
-  }
+  std::vector<std::string> Lines() { return testsupport::TakeLogLines(harness.Engine().GetLog()); }
 
   engine::Engine& E() { return harness.Engine(); }
   testsupport::EngineHarness harness;

@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/bridge/SdkUIManager.h"
 #include "tests/engine/java/TestJvm.h"
-#include "tests/game/bridge/FindObject.h"
+#include "tests/game/bridge/BridgeTestKit.h"
 #include "tests/game/support/GameHarness.h"
 
 namespace {

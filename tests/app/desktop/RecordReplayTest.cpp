@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,8 +63,13 @@ TEST(RecordReplay, ADesktopGameReplaysInTheSimToTheSameState) {
   if (look["log"].empty() || look["log"][0].get<std::string>().rfind("window:", 0) != 0)
     GTEST_SKIP() << "no GL context could be made here";
   const nlohmann::json& heap = look["window"]["heap"];
-  ASSERT_GE(heap.size(), 3u);
-  auto click = [&](int i) { return "click " + heap[i][0].dump() + " " + heap[i][1].dump() + "\n"; };
+  // Three objects of three kinds: no merge, so the level goes on with them in the bar.
+  std::vector<size_t> pick;
+  for (size_t i = 0; i < heap.size() && pick.size() < 3; ++i)
+    if (std::none_of(pick.begin(), pick.end(), [&](size_t j) { return look["gm"]["heap"][j] == look["gm"]["heap"][i]; }))
+      pick.push_back(i);
+  ASSERT_EQ(pick.size(), 3u);
+  auto click = [&](int n) { return "click " + heap[pick[n]][0].dump() + " " + heap[pick[n]][1].dump() + "\n"; };
 
   // Fixed frames, then frames of other lengths, as a real-time loop has them.
   const std::string game = toPlay + "frames 119\n" + click(0) + "step 0.025 10\n" + click(1) + "step 0.0123 7\n" +
@@ -87,7 +94,7 @@ TEST(RecordReplay, ADesktopGameReplaysInTheSimToTheSameState) {
   EXPECT_EQ(desktop["scene"], "Play");
   EXPECT_FALSE(desktop["gm"]["tileBar"].empty()) << "the clicks collected objects";
   EXPECT_EQ(Shared(sim).dump(), Shared(desktop).dump());
-  fs::remove_all(dir);
+  if (!HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace

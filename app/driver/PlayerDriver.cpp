@@ -43,6 +43,8 @@ std::string PlayerDriver::Boot() {
   return {};
 }
 
+void PlayerDriver::MarkHowToSeen() { engine_.GetSettings().SetInt("HowToSeen", 1); }
+
 std::string PlayerDriver::Press(const std::string& operation) {
   if (!Booted()) return "press before boot: there is no scene yet";
   engine::Scene& scene = engine_.CurrentScene();

@@ -42,6 +42,10 @@ class PlayerDriver {
   // The operations below that can be refused return the reason (empty: done). Input is pushed
   // for the next frame; the caller runs the frame that dispatches it.
   std::string Boot();
+  // Stores the first play's how-to pages as seen, so a script or a bot starts where a returning
+  // player would. Called where a scripted run starts, before its first line: a script that wants
+  // the first play clears it with `set int HowToSeen 0` before boot.
+  void MarkHowToSeen();
   // A click on the active button bound to `operation`, if a pointer at its centre reaches it.
   std::string Press(const std::string& operation);
   // Whether Press(operation) would be taken now, without pressing.

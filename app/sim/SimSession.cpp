@@ -30,6 +30,7 @@ SimSession::SimSession(const SessionOptions& options, std::unique_ptr<engine::Ja
     standIn_->Reset();
   }
   driver_ = std::make_unique<driver::PlayerDriver>(*engine_);
+  driver_->MarkHowToSeen();
   if (options.fromLevel) engine_->GetSettings().SetInt("SavedLevel", *options.fromLevel);
 }
 

@@ -1,6 +1,7 @@
 #include "content/scenes/SharedScenery.h"
 
 #include "content/scenes/Decorations.h"
+#include "content/scenes/HowToPages.h"
 #include "content/scenes/NativeControls.h"
 #include "content/scenes/SceneKit.h"
 #include "content/sounds/GameSounds.h"
@@ -127,23 +128,7 @@ Overlays BuildPlayOverlays(engine::Scene& s, SceneObject& canvas, engine::Ref<Me
   // 1: how to play; every page carries its own button, since later pages cover earlier ones.
   SceneObject& help = Overlay(s, container, "HowToPlay", "help");
   out.howToPlay = help.Handle();
-  const char* pages[][2] = {
-      {"How to play", "Tap an object to send it\nto the bar below."},
-      {"Match three", "Three of a kind in the bar\nmerge for points and stars."},
-      {"Keep room", "Seven in the bar and no match\nloses the level. Use powerups!"},
-  };
-  // The pages are the screen's only children. The first page, open as long as the screen is,
-  // carries the one shade; the pages are opaque, so an earlier page under a later one never shows.
-  for (int p = 0; p < 3; ++p) {
-    SceneObject& page = kit::FullScreen(s, help, "Page");
-    if (p == 0) Backdrop(s, page);
-    SceneObject& panel = Panel(s, page, {0.f, 0.f}, {820.f, 760.f}, pages[p][0]);
-    SceneObject& body = kit::Element(s, panel, "Body", {0.f, 20.f}, {740.f, 300.f});
-    kit::AddText(body, pages[p][1], 46.f, Colours::kInk);
-    kit::MakeButton(s, panel, "IKnow", {0.f, -270.f}, {440.f, 120.f}, "panel", Colours::kGood,
-                    p < 2 ? "Next" : "I know!", "IKnowButton", Call(menu, &MenuManager::IKnowButton));
-    if (p > 0) page.SetActive(false);
-  }
+  BuildHowToPages(s, help, Call(menu, &MenuManager::IKnowButton));
 
   // 2: victory.
   SceneObject& victory = Overlay(s, container, "Victory", "victory");

@@ -63,6 +63,7 @@ void MenuManager::OnStart() {
   if (totalGoldText) totalGoldText->SetText(engine::Format("{0:0}", settings.GetInt("TotalGold", 0)));
   AttachToLevel();
   ShowVideoAvailability();
+  ShowHowToPlayOnFirstPlay();
 }
 
 // --- the screen states: the only code that changes them ------------------------------------

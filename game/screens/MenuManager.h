@@ -111,6 +111,7 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   void Continue();
   void ThrowBackTileBar();
   void CloseHowToPlay();  // at once, without its closing animation
+  void ShowHowToPlayOnFirstPlay();
   void AttachToLevel();   // what the level and the popup's countdown call back
 
   engine::Routine DelayPause();

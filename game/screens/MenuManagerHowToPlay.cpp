@@ -1,6 +1,7 @@
 // The how-to pages: a layer of its own that opens over any screen and closes on its last page.
 #include "engine/runtime/Engine.h"
 #include "game/screens/MenuManager.h"
+#include "game/core/GameManager.h"
 #include "game/screens/OverlayKit.h"
 
 using overlay::SetActive;
@@ -48,4 +49,16 @@ void MenuManager::CloseHowToPlay() {
   SetActive(howToPlayScreen, false);
   howToPlayIndex = 1;
   howTo_ = HowTo::Closed;
+}
+
+// The very first level a player ever starts opens the pages by itself, once: the mark is stored
+// as the screen opens, so a restart or a later first level never shows them unasked.
+void MenuManager::ShowHowToPlayOnFirstPlay() {
+  if (!GameManager::instance || GameManager::levelNo != 0 || !HowToPlayPanel()) return;
+  engine::Settings& settings = GetEngine().GetSettings();
+  if (settings.GetInt("HowToSeen", 0) != 0) return;
+  settings.SetInt("HowToSeen", 1);
+  // The pages are a child of the overlay container, which is hidden during play.
+  SetActive(menu, true);
+  HowToPlayButton();
 }

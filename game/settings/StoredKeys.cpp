@@ -31,6 +31,9 @@ const std::vector<engine::Settings::Rule>& StoredKeys::Rules() {
       {"SoundStatus", 1, kIntMin, kIntMax},
       {"MusicStatus", 1, kIntMin, kIntMax},
       {"joingame", 0, 0, kIntMax},
+      // 1 once the first level has shown the how-to pages by itself.
+      {"HowToSeen", 0, 0, 1},
+      // 1: levels without a countdown (game::PlayMode).
       {"RelaxedMode", 0, 0, 1},
   };
   return rules;

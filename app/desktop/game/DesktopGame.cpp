@@ -316,6 +316,8 @@ int Loop::Run() {
   fixedFrames_ = options_.frames > 0 || options_.script.has_value();
   int code = 0;
   if (options_.script) {
+    // A scripted run is not a player's first play; a person's run with no script is.
+    driver_.MarkHowToSeen();
     driver::ScriptRunner runner(*this, std::cout, std::cerr, options_.scriptName);
     const driver::ScriptRunner::ExitCode result = runner.Run(*options_.script);
     if (result == driver::ScriptRunner::kExpectFailed || result == driver::ScriptRunner::kScriptError) {

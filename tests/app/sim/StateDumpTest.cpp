@@ -54,7 +54,7 @@ TEST(SimState, KeysComeInTheAgreedOrder) {
             (std::vector<std::string>{"pause", "help", "victory", "lose", "frost", "jumping", "hit"}));
   EXPECT_EQ(Keys(state["lose"]), (std::vector<std::string>{"shown", "ringTime", "ringtimerIsRunning", "text", "ring"}));
   EXPECT_TRUE(state["timer"]["timeRemaining"].is_number_float());
-  EXPECT_EQ(state["settings"], Json::parse(R"({"SavedLevel": 0, "joingame": 1})"));
+  EXPECT_EQ(state["settings"], Json::parse(R"({"HowToSeen": 1, "SavedLevel": 0, "joingame": 1})"));
 }
 
 TEST(SimState, PartsTheSceneLacksAreNull) {

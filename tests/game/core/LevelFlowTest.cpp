@@ -211,9 +211,7 @@ TEST(LevelFlow, TapsAreRefusedWhilePausedAndATapOnAScreenNeverReachesTheLevelBeh
   EXPECT_TRUE(gm.tileBar.empty()) << "the screen over the level takes the tap";
 
   // The same press with the screen closed collects what is under the pointer.
-  game.Press("IKnowButton");
-  game.Press("IKnowButton");
-  game.Press("IKnowButton");
+  for (size_t i = 0; i < game.Menu().howToPlayScreen->ChildCount(); ++i) game.Press("IKnowButton");
   game.Seconds(0.7);
   game.Engine().GetInput().PushTap(point);
   game.Frames(1);

@@ -110,7 +110,7 @@ const std::vector<Start>& Starts() {
       {"HowToClosing", 6,
        [](GameHarness& g) {
          g.Press("HowToPlayButton");
-         for (int i = 0; i < 3; ++i) g.Press("IKnowButton");
+         for (size_t i = 0; i < g.Menu().howToPlayScreen->ChildCount(); ++i) g.Press("IKnowButton");
          g.Frames(6);
        },
        {{"IKnowButton", "how-to closing", "play"}}},

@@ -282,7 +282,7 @@ TEST(Screens, ASecondPressOnTheLastHowToPageLeavesNoStaleClose) {
   GameHarness game;
   game.StartLevel(6);
   game.Press("HowToPlayButton");
-  for (int i = 0; i < 3; ++i) game.Press("IKnowButton");
+  for (size_t i = 0; i < game.Menu().howToPlayScreen->ChildCount(); ++i) game.Press("IKnowButton");
   game.Frames(5);
   game.Press("IKnowButton");
   game.Frames(36);

@@ -65,7 +65,7 @@ TEST_F(StoredProgress, AKillDuringTheNextLevelWriteLeavesTheWonLevelToPlayAgain)
   std::ostringstream text;
   text << in.rdbuf();
   const nlohmann::json stored = nlohmann::json::parse(text.str());
-  EXPECT_EQ(stored, nlohmann::json({{"SavedLevel", 0}, {"joingame", 1}})) << "level 0 still to win, with its reward";
+  EXPECT_EQ(stored, nlohmann::json({{"HowToSeen", 1}, {"SavedLevel", 0}, {"joingame", 1}})) << "level 0 still to win, with its reward";
 }
 
 TEST_F(StoredProgress, TotalsNearTheLimitSaturateInsteadOfWrapping) {

@@ -23,7 +23,10 @@ engine::EngineOptions Options(uint64_t seed, std::optional<std::filesystem::path
 GameHarness::GameHarness(uint64_t seed, std::optional<std::filesystem::path> dataDir,
                          engine::RuntimePlatform platform)
     : engine_((game::ResetStatics(), content::GameScenes()), Options(seed, std::move(dataDir), platform)),
-      driver_(engine_.Engine()) {}
+      driver_(engine_.Engine()) {
+  // A test wants the first play's how-to pages only when it clears this.
+  driver_.MarkHowToSeen();
+}
 
 GameHarness::~GameHarness() { game::ResetStatics(); }
 

@@ -331,6 +331,29 @@ int main(int argc, char** argv) {
     }
   }
   cost = totalCost();
+  if (cost == 0.0) {
+    // The spelled word should look bright and varied: give each letter the liveliest colour that no
+    // letter of its words has yet and that keeps every rule.
+    const int lively[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 13, 18, 12, 19, 20, 21, 10, 17, 14, 9, 11, 16, 15, 22};
+    for (int l = 0; l < kLetters; ++l) {
+      std::vector<std::pair<int, int>> order;  // (word-mates with it, then rank turned by the letter; rank)
+      for (int rank = 0; rank < kFamilies; ++rank) {
+        int mates = 0;
+        for (int m = 0; m < l; ++m)
+          mates += together[static_cast<std::size_t>(l)][static_cast<std::size_t>(m)] && letterFamily[static_cast<std::size_t>(m)] == lively[rank];
+        order.push_back({mates * 100 + (rank < 12 ? (rank + l) % 12 : rank), rank});
+      }
+      std::sort(order.begin(), order.end());
+      const int old = letterFamily[static_cast<std::size_t>(l)];
+      for (auto [mates, rank] : order) {
+        const int f = lively[rank];
+        if (!letterUsable[static_cast<std::size_t>(l * kFamilies + f)]) continue;
+        letterFamily[static_cast<std::size_t>(l)] = f;
+        if (totalCost() == 0.0) break;
+        letterFamily[static_cast<std::size_t>(l)] = old;
+      }
+    }
+  }
   // What is left, for the log.
   for (int i = 0; i < kCount; ++i) {
     for (int d = 1; d <= kReach; ++d) {

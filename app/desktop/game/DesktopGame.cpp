@@ -301,15 +301,20 @@ int RunDesktopGame(const DesktopOptions& options) {
   std::unique_ptr<view::Renderer> renderer = view::Renderer::Create(engine.GetLog());
   if (!renderer) return 1;
   trace.Stage(engine.GetLog(), "renderer (programs compiled)");
-  engine.SetAudioBackend(std::make_unique<SdlAudioBackend>(engine.GetLog()));
-  trace.Stage(engine.GetLog(), "audio device");
+  // SDL video is up: the sound device opens beside the rest of the start-up.
+  auto audio = std::make_unique<SdlAudioBackend>(engine.GetLog(), engine.Queue());
+  SdlAudioBackend& sound = *audio;
+  engine.SetAudioBackend(std::move(audio));
+  trace.Stage(engine.GetLog(), "audio device opening on its own thread");
   sounds.wait();
   trace.Stage(engine.GetLog(), "sounds synthesised");
 
   DesktopOptions traced = options;
   traced.trace = trace;
   Loop loop(traced, engine, *window, *renderer);
-  return loop.Run();
+  const int code = loop.Run();
+  sound.FinishOpening();  // before SDL and the engine's queue go
+  return code;
 }
 
 }  // namespace desktop

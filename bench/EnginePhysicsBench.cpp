@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
       "body-frames outside the play area: %d\n",
       lockstep.sameFrames, heap::kSteps, lockstep.lastMovingFrame, SameBits(bareResult.finalPositions, engineResult.finalPositions) ? "bit-identical" : "DIFFER",
       bareResult.asleep, heap::kBodies, engineResult.asleep, heap::kBodies, engineResult.framesOutside);
+  std::printf("cores: %s\n", bench::Cores().c_str());
   std::printf("reproduce: cmake --build <build> --target bench_engine_physics && %s\n",
               bench::ProgramPath(argv[0]).c_str());
   return lockstep.sameFrames == heap::kSteps ? 0 : 1;

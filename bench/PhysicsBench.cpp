@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
       heap::kBodies, heap::kSteps, heap::kStep, kDrops, bare, ours, ours / bare, bareResult.asleep,
       heap::kBodies, oursResult.asleep, heap::kBodies,
       same ? "bit-identical" : "DIFFER (the worlds are not set up alike)");
+  std::printf("cores: %s\n", bench::Cores().c_str());
   std::printf("reproduce: cmake --build <build folder> --target bench_physics && %s\n",
               bench::ProgramPath(argv[0]).c_str());
   return 0;

@@ -327,6 +327,7 @@ int main(int argc, char** argv) {
         *std::max_element(s.startMicros.begin(), s.startMicros.end()) / 1000.0,
         bench::Median(s.loadFrameMicros) / 1000.0, bench::Median(s.firstFrameMicros) / 1000.0, s.errors);
   }
+  std::printf("cores: %s\n", bench::Cores().c_str());
   std::printf("reproduce: cmake --build <build> --target bench_play_scene && %s\n", bench::ProgramPath(argv[0]).c_str());
   return 0;
 }

@@ -28,6 +28,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/view/render/PrimitiveMeshes.h"
+#include "bench/Timing.h"
 #include "app/view/render/BareDraw.h"
 #include "app/view/render/Renderer.h"
 #include "app/view/render/ShaderProgram.h"
@@ -280,8 +281,9 @@ int main(int argc, char** argv) {
   std::printf("  play_at_rest median %6.2f ms  (%.2f x bare)\n", rest, bare > 0 ? rest / bare : 0.0);
   std::printf("  play_moving  median %6.2f ms  (%.2f x bare)\n", moving, bare > 0 ? moving / bare : 0.0);
   std::printf("  bare_draw    median %6.2f ms\n", bare);
-  std::printf("  goal: play within 1.5 x bare\n");
+  std::printf("  goal: play within 1.3 x bare\n");
   std::printf("  peak resident memory %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
+  std::printf("cores: %s\n", bench::Cores().c_str());
   std::printf("reproduce: cmake --build <build> --target bench_render && <build>/bench/bench_render\n");
   return 0;
 }

@@ -1,11 +1,14 @@
 // Small timing helpers shared by the benchmark programs: a stopwatch in microseconds on the
-// steady clock and the median of a set of samples.
+// steady clock, the median of a set of samples and the cores the run may use.
 #pragma once
+
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,16 @@ inline double Median(std::vector<double> samples) {
   auto mid = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
   std::nth_element(samples.begin(), mid, samples.end());
   return *mid;
+}
+
+// "N core(s)" this process may run on, with the software rasteriser's thread count if set.
+inline std::string Cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+  std::string text = std::to_string(cores) + " core(s)";
+  if (const char* threads = std::getenv("LP_NUM_THREADS")) text += std::string(", LP_NUM_THREADS=") + threads;
+  return text;
 }
 
 // The running program's path, for the reproduce line.

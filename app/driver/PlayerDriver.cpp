@@ -69,6 +69,24 @@ bool PlayerDriver::Reaches(const std::string& operation) const {
   return false;
 }
 
+std::string PlayerDriver::PressPoint(const std::string& operation, glm::vec2& screen) {
+  if (!Booted()) return "press before boot: there is no scene yet";
+  engine::Scene& scene = engine_.CurrentScene();
+  const auto buttons = engine::Button::FindBound(scene, operation);
+  if (buttons.empty()) return "no active button is bound to '" + operation + "' in scene '" + scene.Name() + "'";
+  std::string cover;
+  for (const engine::Ref<engine::Button>& button : buttons) {
+    const engine::SceneObject* over = CoverOf(button->Object());
+    const auto* rect = button->Object().GetComponent<engine::UIRect>();
+    if (!over && rect) {
+      screen = CanvasToScreen(rect->CanvasRect().Center(), engine_.GetPlatform().screen);
+      return {};
+    }
+    if (cover.empty() && over) cover = over->Name();
+  }
+  return "the button bound to '" + operation + "' is covered by '" + cover + "'";
+}
+
 const engine::SceneObject* PlayerDriver::CoverOf(const engine::SceneObject& element) const {
   const auto* rect = element.GetComponent<engine::UIRect>();
   if (!rect) return nullptr;

@@ -50,6 +50,9 @@ class PlayerDriver {
   std::string Press(const std::string& operation);
   // Whether Press(operation) would be taken now, without pressing.
   bool Reaches(const std::string& operation) const;
+  // Where a player would click to press that button: the centre of the first active button bound
+  // to `operation` that a pointer there reaches, in screen pixels; refused as Press would be.
+  std::string PressPoint(const std::string& operation, glm::vec2& screen);
   // A tap on the `index`-th object of `kind` in the play area (PlayArea's order). It reaches
   // the object even if another hides it; a switched-off collider takes no tap.
   std::string Tap(int kind, int index);

@@ -65,6 +65,11 @@ constexpr double kLongestWaitSeconds = 24.0 * 3600.0;
 constexpr float kScreenWidth = 1080.f;
 constexpr float kScreenHeight = 1920.f;
 
+// Recorded pointers lie on the window, which is at most 16384 points: far less than this.
+constexpr float kPointerReach = 100000.f;
+// A desktop frame is capped far below this; more is a typo.
+constexpr float kLongestStepSeconds = 1.f;
+
 Parsed Error(std::string message) { return {std::nullopt, std::move(message)}; }
 Parsed Done(ScriptCommand command) { return {std::move(command), {}}; }
 
@@ -128,6 +133,47 @@ Parsed ReadClick(ScriptCommand c, std::string_view rest) {
   if (!(*px >= 0.f && *px <= kScreenWidth && *py >= 0.f && *py <= kScreenHeight))
     return Error("click: (" + x + ", " + y + ") lies outside the 1080 x 1920 game view");
   c.point = {*px, *py};
+  return Done(std::move(c));
+}
+
+// A point of a recorded pointer: anywhere a window can put it, also off the game view (a
+// letterbox bar, a cursor that left the window).
+Parsed ReadPointer(ScriptCommand c, std::string_view rest) {
+  const std::string x = NextWord(rest), y = NextWord(rest);
+  const auto px = engine::ParseNumber<float>(x), py = engine::ParseNumber<float>(y);
+  if (!px || !py || !rest.empty()) return Error("this command needs a point");
+  if (!(std::fabs(*px) <= kPointerReach && std::fabs(*py) <= kPointerReach))
+    return Error("(" + x + ", " + y + ") lies too far off the game view");
+  c.point = {*px, *py};
+  return Done(std::move(c));
+}
+
+Parsed ReadSeed(ScriptCommand c, std::string_view rest) {
+  const auto n = engine::ParseNumber<uint64_t>(NextWord(rest));
+  if (!n || !rest.empty()) return Error("seed needs one whole number from 0: seed N");
+  c.seed = *n;
+  return Done(std::move(c));
+}
+
+Parsed ReadStep(ScriptCommand c, std::string_view rest) {
+  const std::string length = NextWord(rest), count = NextWord(rest);
+  const auto s = engine::ParseNumber<float>(length);
+  if (!s || !(*s > 0.f && *s <= kLongestStepSeconds) || !rest.empty())
+    return Error("step needs a frame length above 0 and at most 1 second: step SECONDS [N]");
+  c.real = *s;
+  c.number = 1;
+  if (!count.empty()) {
+    const auto n = engine::ParseNumber<int>(count);
+    if (!n || *n < 1) return Error("step: '" + count + "' is not a count from 1");
+    c.number = *n;
+  }
+  return Done(std::move(c));
+}
+
+Parsed ReadApp(ScriptCommand c, std::string_view rest) {
+  c.name = NextWord(rest);
+  if ((c.name != "background" && c.name != "foreground") || !rest.empty())
+    return Error("app needs background or foreground: app STATE");
   return Done(std::move(c));
 }
 
@@ -217,6 +263,7 @@ const Row kCommands[] = {
     {"set int", Kind::SetInt, "set int KEY VALUE",
      "write a stored integer setting (before boot: what the game finds on disk)", ReadSet},
     {"set float", Kind::SetFloat, "set float KEY VALUE", "write a stored float setting", ReadSet},
+    {"seed", Kind::Seed, "seed N", "seed the game's random source (before boot: a recording's first lines)", ReadSeed},
     {"boot", Kind::Boot, "boot", "load the scene at list position 0 (creation and start steps)", NoArguments},
     {"press", Kind::Press, "press NAME",
      "click the active button bound to operation NAME (PlayButton, PauseGame,\n"
@@ -247,6 +294,21 @@ const Row kCommands[] = {
      ReadWindow},
     {"frames", Kind::Frames, "frames N", "run N frames", ReadFrames},
     {"wait", Kind::Wait, "wait SECONDS", "run frames for that much real time, rounded up to whole frames", ReadWait},
+    {"step", Kind::Step, "step SECONDS [N]",
+     "run N frames (default 1) of SECONDS each: the frame lengths a recording\n"
+     "holds, replayed exactly",
+     ReadStep},
+    {"down", Kind::Down, "down X Y",
+     "a pointer press at screen point X Y for the next frame; runs no frame\n"
+     "(up and move likewise: a recording's events, in the frame they came in)",
+     ReadPointer},
+    {"up", Kind::Up, "up X Y", "a pointer release at X Y for the next frame; runs no frame", ReadPointer},
+    {"move", Kind::Move, "move X Y", "the pointer moved to X Y, for the next frame; runs no frame", ReadPointer},
+    {"keypress", Kind::KeyPress, "keypress NAME", "the key as key NAME does, for the next frame; runs no frame", ReadName},
+    {"app", Kind::App, "app STATE",
+     "the application went to the background or came to the foreground (the\n"
+     "window lost or got focus); runs no frame",
+     ReadApp},
     {"native", Kind::Native, "native WHAT ...",
      "the native SDK's stand-in (trinket-sim --platform android only; elsewhere\n"
      "an error). TEXT is the rest of the line, the word null no text at all:\n"

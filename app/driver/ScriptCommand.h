@@ -8,6 +8,7 @@
 // command is one row of the table in ScriptCommand.cpp and one case in ScriptRunner::Execute.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,10 @@
 namespace driver {
 
 struct ScriptCommand {
-  enum class Kind { SetInt, SetFloat, Boot, Press, Tap, Click, Key, Window, Frames, Wait, Native, Dump, Expect };
+  enum class Kind {
+    SetInt, SetFloat, Seed, Boot, Press, Tap, Click, Key, Window, Frames, Wait, Step, Down, Up, Move, KeyPress, App,
+    Native, Dump, Expect
+  };
 
   // An expect value nested deeper than this is refused: nothing the state holds is that deep,
   // and reading or printing a deeper one would exhaust the stack.
@@ -30,9 +34,10 @@ struct ScriptCommand {
   std::string name;   // setting key, button operation, key name, native's what (channel, report, ...)
   std::string key;    // native: the remote key, or the method that is to fail
   int number = 0;     // int setting, tap kind, frame count, window width
+  uint64_t seed = 0;  // seed
   int index = 0;      // tap: which object of the kind, from 0; window height
-  float real = 0.f;   // float setting, seconds to wait
-  glm::vec2 point{0.f};  // click: screen point
+  float real = 0.f;   // float setting, seconds to wait, a step's frame length
+  glm::vec2 point{0.f};  // click, down, up, move: screen point
   std::string path;   // expect: the JSON pointer as written
   Json value;         // expect: the value it must have; native: the text (a string, or null)
 

@@ -14,6 +14,20 @@ std::string ScriptHost::Native(const ScriptCommand& command) {
          "(trinket-sim --platform android has its stand-in)";
 }
 
+bool ScriptHost::AdvanceBy(float seconds, int count) {
+  for (int i = 0; i < count; ++i) Driver().RunFrame(seconds);
+  return true;
+}
+
+std::string ScriptHost::PushPointer(ScriptCommand::Kind kind, glm::vec2 screen) {
+  if (!Driver().Booted()) return "a pointer before boot: there is no scene yet";
+  engine::Input& input = Driver().Engine().GetInput();
+  if (kind == ScriptCommand::Kind::Down) input.PushPointerDown(screen);
+  else if (kind == ScriptCommand::Kind::Up) input.PushPointerUp(screen);
+  else input.PushPointerMove(screen);
+  return {};
+}
+
 ScriptRunner::ScriptRunner(ScriptHost& host, std::ostream& out, std::ostream& err, std::string scriptName)
     : host_(host), out_(out), err_(err), scriptName_(std::move(scriptName)) {}
 
@@ -48,9 +62,26 @@ ScriptRunner::ExitCode ScriptRunner::Execute(const ScriptCommand& c, int number)
   switch (c.kind) {
     case Kind::SetInt: driver.Engine().GetSettings().SetInt(c.name, c.number); break;
     case Kind::SetFloat: driver.Engine().GetSettings().SetFloat(c.name, c.real); break;
-    case Kind::Boot: refused = driver.Boot(); break;
-    case Kind::Press: refused = driver.Press(c.name), frames = 1; break;
-    case Kind::Tap: refused = driver.Tap(c.number, c.index), frames = 1; break;
+    case Kind::Seed:
+      if (driver.Booted()) refused = "seed after boot: the game has drawn from it already";
+      else driver.Engine().GetRandom().Seed(c.seed);
+      break;
+    case Kind::Boot: refused = host_.BootGame(); break;
+    case Kind::Press: refused = host_.PushPress(c.name), frames = 1; break;
+    case Kind::Tap: refused = host_.PushTap(c.number, c.index), frames = 1; break;
+    case Kind::Step:
+      if (!host_.AdvanceBy(c.real, c.number)) {
+        err_ << scriptName_ << ":" << number << ": the run ended before the script did" << std::endl;
+        return kStopped;
+      }
+      break;
+    case Kind::Down:
+    case Kind::Up:
+    case Kind::Move: refused = host_.PushPointer(c.kind, c.point); break;
+    case Kind::KeyPress: refused = host_.Key(c.name); break;
+    case Kind::App:
+      driver.Engine().AppStates().Notify(c.name == "background" ? engine::AppState::Background : engine::AppState::Foreground);
+      break;
     case Kind::Click: refused = host_.Click(c.point), frames = 1; break;
     case Kind::Key: refused = host_.Key(c.name), frames = 1; break;
     case Kind::Window: refused = host_.ResizeWindow(c.number, c.index); break;

@@ -19,6 +19,16 @@ class ScriptHost {
   virtual PlayerDriver& Driver() = 0;
   // Runs `count` frames; false when the run is over (the window closed, its last frame ran).
   virtual bool Advance(int count) = 0;
+  // Runs `count` frames of `seconds` each (a recording's frame lengths); the default steps the
+  // driver, a front end with a loop of its own runs that.
+  virtual bool AdvanceBy(float seconds, int count);
+  // Boot, press and tap as the script commands do them (press and tap push input for the next
+  // frame); the defaults are the driver's.
+  virtual std::string BootGame() { return Driver().Boot(); }
+  virtual std::string PushPress(const std::string& operation) { return Driver().Press(operation); }
+  virtual std::string PushTap(int kind, int index) { return Driver().Tap(kind, index); }
+  // A pointer event (down, up or move) at a screen point, for the next frame.
+  virtual std::string PushPointer(ScriptCommand::Kind kind, glm::vec2 screen);
   // Each returns the reason it was refused, or empty. Click and key push input for the next
   // frame, as the driver's do; the defaults are the driver's.
   virtual std::string Click(glm::vec2 screen) { return Driver().Click(screen); }

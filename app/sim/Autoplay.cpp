@@ -11,6 +11,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/core/GameManager.h"
 #include "game/screens/MenuManager.h"
+#include "game/settings/PlayMode.h"
 
 namespace sim {
 namespace {
@@ -40,12 +41,15 @@ bool Autoplay::RunUntil(Done done, int limit) {
 }
 
 std::string Autoplay::EnterLevel() {
+  if (options_.relaxed) game::PlayMode::SetRelaxed(session_.Engine().GetSettings(), true);
   if (std::string refused = session_.Boot(); !refused.empty()) return refused;
   session_.RunFrames(1);
   if (!session_.Press("PlayButton").empty() || !RunUntil([&] { return session_.Game() != nullptr; }, kScreenChangeLimitFrames))
     return "the play button did not lead to a level";
   return {};
 }
+
+const char* Autoplay::Mode() { return game::PlayMode::Relaxed(session_.Engine().GetSettings()) ? "relaxed" : "normal"; }
 
 int Autoplay::Run() {
   const auto wallStart = std::chrono::steady_clock::now();
@@ -80,6 +84,7 @@ int Autoplay::Run() {
     line["taps"] = r.taps;
     line["powerups"] = r.powerups;
     line["continues"] = r.continues;
+    line["mode"] = Mode();
     out_ << line.dump() << std::endl;
     if (r.stalled) err_ << "trinket-sim: level " << r.level << " neither won nor lost in " << kLevelLimitSeconds << " s" << std::endl;
 
@@ -115,6 +120,7 @@ int Autoplay::Run() {
   summary["powerups"] = powerups;
   summary["continues"] = continues;
   summary["stalled"] = stalled;
+  summary["mode"] = Mode();
   Json line;
   line["summary"] = std::move(summary);
   out_ << line.dump() << std::endl;

@@ -16,6 +16,8 @@ class SimSession;
 struct AutoplayOptions {
   int levels = 1;
   bool usePowerups = false;
+  // Store "RelaxedMode" = 1 before boot: levels without a countdown.
+  bool relaxed = false;
   // Pay gold to continue after a loss, when there is enough.
   bool useContinues = true;
   // Frames between two picks at most.
@@ -62,6 +64,8 @@ class Autoplay {
   LevelResult PlayLevel();
 
  private:
+  // "relaxed" or "normal": the mode the stored settings say the game plays in.
+  const char* Mode();
   // Runs frames until `done` holds, at most `limit` frames; false if it never did.
   template <class Done>
   bool RunUntil(Done done, int limit);

@@ -70,6 +70,8 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
       autoplay = true;
     } else if (arg == "--powerups") {
       c.powerups = true;
+    } else if (arg == "--relaxed") {
+      c.relaxed = true;
     } else if (arg == "--log") {
       c.echoLog = true;
     } else if (arg == "--levels" || arg == "--from") {
@@ -118,6 +120,7 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   if (report) {
     if (!levelsGiven || !runsGiven) return Error("--report needs --levels N and --runs R");
     if (c.powerups) return Error("the report's bot uses no powerups");
+    if (c.relaxed) return Error("the report measures play against the clock: no --relaxed");
     if (c.android || !c.classPath.empty() || !c.jvmLibrary.empty()) return Error("the report plays on the desktop platform");
     if (c.dataDir) return Error("the report's plays each start from defaults in a folder of their own: no --data-dir");
     c.mode = Mode::Report;
@@ -125,7 +128,8 @@ CommandLine::Parsed CommandLine::Parse(const std::vector<std::string>& args) {
   }
   if (runsGiven || botGiven) return Error("--runs, --pace and --mistakes belong to --report");
   if (autoplay && !levelsGiven) return Error("--autoplay needs --levels N");
-  if (script && (levelsGiven || c.powerups)) return Error("--levels and --powerups belong to --autoplay");
+  if (script && (levelsGiven || c.powerups || c.relaxed))
+    return Error("--levels, --powerups and --relaxed belong to --autoplay (a script says set int RelaxedMode 1)");
   if ((!c.classPath.empty() || !c.jvmLibrary.empty()) && !c.android)
     return Error("--class-path and --jvm belong to --platform android");
   c.mode = script ? Mode::Script : Mode::Autoplay;
@@ -142,12 +146,14 @@ std::string CommandLine::Help() {
       "      Runs the script (FILE - reads standard input and runs each line as it arrives, so a\n"
       "      program can read a dump before it sends the next command). Exit 0 when every expect\n"
       "      held, 1 at the first that failed, 2 at a script error; both name the line.\n"
-      "  trinket-sim --autoplay --levels N [--from L] [--powerups] [--seed N] [--data-dir DIR] [--log]\n"
+      "  trinket-sim --autoplay --levels N [--from L] [--powerups] [--relaxed] [--seed N] [--data-dir DIR] [--log]\n"
       "      Boots, presses play and plays N levels with a bot that taps only what the camera shows\n"
       "      (a ray from the camera through the tapped point hits that object first). No powerups\n"
       "      unless --powerups; continues with gold when it can; after a win the next level, after\n"
       "      a loss the same level again from the main menu. One JSON line per level:\n"
-      "        {\"level\":L,\"won\":B,\"seconds\":S,\"taps\":T,\"powerups\":P,\"continues\":C}\n"
+      "        {\"level\":L,\"won\":B,\"seconds\":S,\"taps\":T,\"powerups\":P,\"continues\":C,\"mode\":M}\n"
+      "      (mode \"normal\", or \"relaxed\" with --relaxed, which stores \"RelaxedMode\" = 1 first:\n"
+      "      levels without a countdown)\n"
       "      (seconds: game time from the level's load to its last merge or its final loss), then\n"
       "      a summary line. Exit 1 if the bot stalled (neither won nor lost in 900 s).\n"
       "  trinket-sim --report DIR --levels N --runs R [--from A] [--pace SECONDS] [--mistakes P]\n"

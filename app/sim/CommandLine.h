@@ -18,6 +18,7 @@ struct CommandLine {
   std::string script;  // a file, or "-" for standard input
   int levels = 0;
   bool powerups = false;
+  bool relaxed = false;  // --relaxed: stores "RelaxedMode" = 1 before boot
   uint64_t seed = 1;
   std::optional<std::filesystem::path> dataDir;
   std::optional<int> fromLevel;

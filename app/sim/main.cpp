@@ -68,7 +68,11 @@ int main(int argc, char** argv) {
 
   if (line.mode == sim::CommandLine::Mode::Autoplay) {
     sim::SimSession session(options, std::move(java));
-    sim::Autoplay autoplay(session, {line.levels, line.powerups}, std::cout, std::cerr);
+    sim::AutoplayOptions play;
+    play.levels = line.levels;
+    play.usePowerups = line.powerups;
+    play.relaxed = line.relaxed;
+    sim::Autoplay autoplay(session, play, std::cout, std::cerr);
     return autoplay.Run();
   }
 

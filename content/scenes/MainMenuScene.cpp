@@ -20,6 +20,21 @@ using content::kit::Colours;
 
 namespace content {
 
+namespace {
+
+// Relaxed mode, beside the sound and music switches: "on" plays levels without a countdown.
+SceneObject& AddRelaxedSwitch(engine::Scene& s, SceneObject& ui, const engine::Ref<MenuManager>& menuRef) {
+  SceneObject& relaxed = ChannelSwitch(s, ui, "RelaxedSwitch", "Relaxed", {290.f, -520.f}, "panel", "panel", "RelaxedOn",
+                                       [menuRef] { if (menuRef) menuRef->RelaxedOn(); }, "RelaxedOff",
+                                       [menuRef] { if (menuRef) menuRef->RelaxedOff(); });
+  // Off until the stored setting says otherwise (the menu shows it when it starts).
+  relaxed.Child(0).SetActive(true);
+  relaxed.Child(1).SetActive(false);
+  return relaxed;
+}
+
+}  // namespace
+
 void BuildMainMenuScene(engine::Scene& s) {
   SceneObject& cameraObject = s.CreateObject("Main Camera");
   cameraObject.SetPosition({0.f, 0.f, 10.f});
@@ -58,12 +73,14 @@ void BuildMainMenuScene(engine::Scene& s) {
   engine::Text& levelText = kit::AddText(levelObject, "Level 1", 46.f, glm::vec4(1.f, 1.f, 1.f, 0.9f));
   levelObject.AddComponent<LevelLabel>().label = engine::RefOf(levelText);
   AddGlint(s, play.Object(), {560.f, 190.f}, 0.55f);
-  SceneObject& sound = ChannelSwitch(s, ui, "SoundSwitch", "Sound", {-140.f, -520.f}, "panel", "panel", "SoundOn",
+  SceneObject& sound = ChannelSwitch(s, ui, "SoundSwitch", "Sound", {-290.f, -520.f}, "panel", "panel", "SoundOn",
                                      [menuRef] { if (menuRef) menuRef->SoundOn(); }, "SoundOff",
                                      [menuRef] { if (menuRef) menuRef->SoundOff(); });
-  SceneObject& music = ChannelSwitch(s, ui, "MusicSwitch", "Music", {140.f, -520.f}, "panel", "panel", "MusicOn",
+  SceneObject& music = ChannelSwitch(s, ui, "MusicSwitch", "Music", {0.f, -520.f}, "panel", "panel", "MusicOn",
                                      [menuRef] { if (menuRef) menuRef->MusicOn(); }, "MusicOff",
                                      [menuRef] { if (menuRef) menuRef->MusicOff(); });
+
+  SceneObject& relaxed = AddRelaxedSwitch(s, ui, menuRef);
 
   AddSdkControls(s, ui);
 
@@ -77,6 +94,7 @@ void BuildMainMenuScene(engine::Scene& s) {
   menu.menu = container.Handle();
   menu.soundButton = sound.Handle();
   menu.musicButton = music.Handle();
+  menu.relaxedButton = relaxed.Handle();
   menu.totalPointText = engine::RefOf(points);
   menu.totalGoldText = engine::RefOf(gold);
 

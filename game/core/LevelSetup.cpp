@@ -10,6 +10,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/ItemId.h"
+#include "game/settings/PlayMode.h"
 
 using engine::ObjectRef;
 using engine::SceneObject;
@@ -45,7 +46,8 @@ void LevelSetup::Create(GameManager& gm) {
   if (levelNo >= kEraserGate) {
     Unlock(gm.EraserButton);
     if (levelNo >= kClockGate) {
-      Unlock(gm.ClockButton);
+      // Relaxed play has no countdown to stop: the clock stays shown as out of use.
+      if (!game::PlayMode::Relaxed(engine.GetSettings())) Unlock(gm.ClockButton);
       if (levelNo >= kShuffleGate) Unlock(gm.ReverseButton);
     }
   }

@@ -6,11 +6,15 @@
 #include "engine/ui/NumberFormat.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/settings/PlayMode.h"
 
 void Timer::OnCreate() {
   engine::Settings& settings = GetEngine().GetSettings();
   const float stored = settings.GetFloat("TimeSetting", kDefaultLevelTime);
   timeRemaining = stored;
+  // A relaxed level has no countdown, so it has no time of the player's to shorten either.
+  relaxed_ = game::PlayMode::Relaxed(settings);
+  if (relaxed_) return;
   const int level = GameManager::levelNo;
   if (level != 0 && level % 5 == 0) {
     // Tested before the cut, so the time swings between 120 and 105 instead of settling.
@@ -24,6 +28,10 @@ void Timer::OnStart() { timerIsRunning = true; }
 void Timer::OnFrame() {
   GameManager* gm = GameManager::instance.Get();
   if (!gm) return;
+  if (relaxed_) {
+    if (timeText) timeText->SetText(kNoLimitText);
+    return;
+  }
   const float step = GetEngine().GetTime().Delta(engine::Clock::Scaled);
   if (timerIsRunning && !gm->clockPowerup) {
     if (timeRemaining > 0.f) {

@@ -6,6 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/GameManager.h"
+#include "game/settings/PlayMode.h"
 #include "game/core/ItemId.h"
 
 using engine::ObjectRef;
@@ -74,6 +75,8 @@ engine::Routine GameManager::DelayClearTilebar() {
 void GameManager::ClockPowerup() {
   // Once the level is won (the victory screen is a second away) a use would be a charge lost.
   if (belt_.Amount(Powerup::Clock) <= 0 || gameOver || LevelComplete() || clockPowerupTimeRemaining > 0.f) return;
+  // Relaxed play has no countdown: a freeze would stop nothing and cost a charge.
+  if (game::PlayMode::Relaxed(GetEngine().GetSettings())) return;
   belt_.StartFreeze(*this);
   belt_.Spend(Powerup::Clock, GetEngine().GetSettings());
 }

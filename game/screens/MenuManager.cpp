@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/hud/GameOverTimer.h"
+#include "game/settings/PlayMode.h"
 #include "game/screens/OverlayKit.h"
 #include "game/settings/StoredKeys.h"
 
@@ -43,6 +44,7 @@ void MenuManager::OnCreate() {
   if (sound) sound->OnOffSound(soundStatus == 1 ? 1.f : 0.f);
   ButtonStatus(musicStatus == 1, musicButton.Get());
   if (sound) sound->OnOffMusic(musicStatus == 1 ? 1.f : 0.f);
+  ButtonStatus(game::PlayMode::Relaxed(settings), relaxedButton.Get());
 }
 
 void MenuManager::OnStart() {

@@ -35,6 +35,7 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   engine::Ref<Timer> timer;
   engine::ObjectRef soundButton;
   engine::ObjectRef musicButton;
+  engine::ObjectRef relaxedButton;  // the main menu's relaxed-mode switch
   engine::Ref<engine::Text> totalPointText;
   int goldCoin = 0;
   int WinCoin = 25;
@@ -66,6 +67,9 @@ class MenuManager : public engine::ComponentOf<MenuManager> {
   void SoundOff();
   void MusicOn();
   void MusicOff();
+  // Relaxed mode: levels without a countdown (see game::PlayMode).
+  void RelaxedOn();
+  void RelaxedOff();
 
   // What is up, for the sim and the tests.
   Screen CurrentScreen() const { return screen_; }

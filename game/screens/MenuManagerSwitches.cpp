@@ -1,7 +1,8 @@
-// The sound and music switches: one channel each, remembered in the stored settings.
+// The sound, music and relaxed-mode switches, remembered in the stored settings.
 #include "engine/runtime/Engine.h"
 #include "game/screens/MenuManager.h"
 #include "game/screens/OverlayKit.h"
+#include "game/settings/PlayMode.h"
 
 using overlay::PlaySound;
 
@@ -37,4 +38,16 @@ void MenuManager::MusicOff() {
   PlaySound(SoundClip::Close);
   if (SoundManager::instance) SoundManager::instance->OnOffMusic(0.f);
   GetEngine().GetSettings().SetInt("MusicStatus", 0);
+}
+
+void MenuManager::RelaxedOn() {
+  ButtonStatus(true, relaxedButton.Get());
+  PlaySound(SoundClip::Open);
+  game::PlayMode::SetRelaxed(GetEngine().GetSettings(), true);
+}
+
+void MenuManager::RelaxedOff() {
+  ButtonStatus(false, relaxedButton.Get());
+  PlaySound(SoundClip::Close);
+  game::PlayMode::SetRelaxed(GetEngine().GetSettings(), false);
 }

@@ -33,6 +33,8 @@ const std::vector<engine::Settings::Rule>& StoredKeys::Rules() {
       {"joingame", 0, 0, kIntMax},
       // 1 once the first level has shown the how-to pages by itself.
       {"HowToSeen", 0, 0, 1},
+      // 1: levels without a countdown (game::PlayMode).
+      {"RelaxedMode", 0, 0, 1},
   };
   return rules;
 }

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <mutex>
 #include <utility>
 
+#include "engine/core/FrameQueue.h"
 #include "engine/core/Log.h"
 
 namespace desktop {
@@ -24,25 +26,77 @@ void QuietAlsa() {
 
 }  // namespace
 
-SdlAudioBackend::SdlAudioBackend(engine::Log& log, SdlAudioOptions options) {
+// What the opening thread leaves for the game thread; the backend lets go of it when it dies.
+struct SdlAudioBackend::Handover {
+  std::mutex mutex;
+  SdlAudioBackend* owner = nullptr;
+  Opened opened;
+  bool taken = false;
+};
+
+SdlAudioBackend::SdlAudioBackend(engine::Log& log, SdlAudioOptions options) : log_(&log) {
   QuietAlsa();
-  std::string error;
-  if (Open(nullptr, options, error)) {
-    log.Info("audio: " + std::to_string(mixer_->DeviceRate()) + " Hz stereo on SDL's " + driver_ + " driver");
-    return;
-  }
-  std::string fallbackError;
-  if (Open("dummy", options, fallbackError)) {
-    log.Info("audio: no sound device (" + error + "); running silently on SDL's dummy driver");
-    return;
-  }
-  log.Error("audio: no sound device (" + error + ") and no dummy driver (" + fallbackError + "); no sound");
-  mixer_ = std::make_unique<engine::Mixer>(options.sampleRate);
+  const Opened opened = OpenAny(options, false, this);
+  mixer_ = std::make_unique<engine::Mixer>(opened.device != 0 ? opened.rate : options.sampleRate);
+  Adopt(opened);
 }
 
-SdlAudioBackend::~SdlAudioBackend() { Close(); }
+SdlAudioBackend::SdlAudioBackend(engine::Log& log, engine::FrameQueue& handover, SdlAudioOptions options)
+    : mixer_(std::make_unique<engine::Mixer>(options.sampleRate)), log_(&log), handover_(std::make_shared<Handover>()) {
+  handover_->owner = this;
+  opener_ = std::thread([this, options, &handover, state = handover_] {
+    QuietAlsa();
+    Opened opened = OpenAny(options, true, this);
+    {
+      const std::lock_guard<std::mutex> lock(state->mutex);
+      state->opened = std::move(opened);
+    }
+    handover.Post([state] {
+      const std::lock_guard<std::mutex> lock(state->mutex);
+      if (!state->owner || state->taken) return;
+      state->taken = true;
+      state->owner->Adopt(state->opened);
+    });
+  });
+}
 
-bool SdlAudioBackend::Open(const char* driver, const SdlAudioOptions& options, std::string& error) {
+SdlAudioBackend::~SdlAudioBackend() {
+  FinishOpening();
+  if (handover_) {
+    const std::lock_guard<std::mutex> lock(handover_->mutex);
+    handover_->owner = nullptr;
+    if (!handover_->taken && handover_->opened.device != 0) {  // opened, never taken over: close it here
+      handover_->taken = true;
+      device_ = handover_->opened.device;
+      subsystemUp_ = true;
+    }
+  }
+  Close();
+}
+
+void SdlAudioBackend::FinishOpening() {
+  if (opener_.joinable()) opener_.join();
+}
+
+SdlAudioBackend::Opened SdlAudioBackend::OpenAny(const SdlAudioOptions& options, bool fixedRate, void* self) {
+  Opened opened;
+  std::string error;
+  if (Open(nullptr, options, fixedRate, self, opened, error)) {
+    opened.logLine = "audio: " + std::to_string(opened.rate) + " Hz stereo on SDL's " + opened.driver + " driver";
+    return opened;
+  }
+  std::string fallbackError;
+  if (Open("dummy", options, fixedRate, self, opened, fallbackError)) {
+    opened.logLine = "audio: no sound device (" + error + "); running silently on SDL's dummy driver";
+    return opened;
+  }
+  opened.logLine = "audio: no sound device (" + error + ") and no dummy driver (" + fallbackError + "); no sound";
+  opened.error = true;
+  return opened;
+}
+
+bool SdlAudioBackend::Open(const char* driver, const SdlAudioOptions& options, bool fixedRate, void* self,
+                           Opened& opened, std::string& error) {
   if (driver != nullptr) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
   const bool up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (driver != nullptr) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
@@ -50,7 +104,6 @@ bool SdlAudioBackend::Open(const char* driver, const SdlAudioOptions& options, s
     error = SDL_GetError();
     return false;
   }
-  subsystemUp_ = true;
 
   SDL_AudioSpec want{};
   want.freq = options.sampleRate;
@@ -58,21 +111,31 @@ bool SdlAudioBackend::Open(const char* driver, const SdlAudioOptions& options, s
   want.channels = 2;
   want.samples = static_cast<Uint16>(options.bufferFrames);
   want.callback = &SdlAudioBackend::Fill;
-  want.userdata = this;
+  want.userdata = self;
   SDL_AudioSpec have{};
   // SDL converts any other format or channel count for us; the mixer resamples to the device rate.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (device_ == 0) {
+  const uint32_t device = SDL_OpenAudioDevice(
+      nullptr, 0, &want, &have, fixedRate ? SDL_AUDIO_ALLOW_SAMPLES_CHANGE : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device == 0) {
     error = SDL_GetError();
-    Close();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   const char* name = SDL_GetCurrentAudioDriver();
-  driver_ = name != nullptr ? name : "";
-  mixer_ = std::make_unique<engine::Mixer>(have.freq);
-  SDL_PauseAudioDevice(device_, 0);  // the callback may run from here on: the mixer exists
+  opened.device = device;
+  opened.rate = have.freq;
+  opened.driver = name != nullptr ? name : "";
   return true;
+}
+
+void SdlAudioBackend::Adopt(const Opened& opened) {
+  if (opened.error) log_->Error(opened.logLine);
+  else log_->Info(opened.logLine);
+  if (opened.device == 0) return;
+  device_ = opened.device;
+  subsystemUp_ = true;
+  driver_ = opened.driver;
+  SDL_PauseAudioDevice(device_, 0);  // the callback may run from here on; the game thread no longer mixes
 }
 
 void SdlAudioBackend::Close() {

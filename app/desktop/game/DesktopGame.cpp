@@ -18,6 +18,7 @@
 #include "app/desktop/window/Window.h"
 #include "app/driver/PlayArea.h"
 #include "app/driver/PlayerDriver.h"
+#include "app/driver/ScriptRecorder.h"
 #include "app/driver/ScriptRunner.h"
 #include "content/scenes/GameScenes.h"
 #include "content/sounds/GameSounds.h"
@@ -36,14 +37,19 @@ engine::ScreenSize CanvasScreen() { return engine::ScreenSize{1080, 1920}; }
 
 class Loop : public driver::ScriptHost {
  public:
-  Loop(const DesktopOptions& options, engine::Engine& engine, Window& window, view::Renderer& renderer)
-      : options_(options), engine_(engine), window_(window), renderer_(renderer), drawer_(renderer), driver_(engine) {}
+  Loop(const DesktopOptions& options, uint64_t seed, engine::Engine& engine, Window& window, view::Renderer& renderer)
+      : options_(options), seed_(seed), engine_(engine), window_(window), renderer_(renderer), drawer_(renderer), driver_(engine) {}
 
   int Run();
 
   // The script's host: frames run through the whole loop, input through SDL's queue.
   driver::PlayerDriver& Driver() override { return driver_; }
   bool Advance(int count) override;
+  bool AdvanceBy(float seconds, int count) override;
+  std::string BootGame() override;
+  std::string PushPress(const std::string& operation) override;
+  std::string PushTap(int kind, int index) override;
+  std::string PushPointer(driver::ScriptCommand::Kind kind, glm::vec2 screen) override;
   std::string Click(glm::vec2 screen) override;
   std::string Key(const std::string& name) override;
   std::string ResizeWindow(int width, int height) override;
@@ -55,11 +61,16 @@ class Loop : public driver::ScriptHost {
   bool Step();
   void HandleEvent(const SDL_Event& event);
   void Pointer(glm::vec2 windowPoint, int kind);
+  // A pointer event at a canvas point, into the engine and the recording.
+  void CanvasPointer(glm::vec2 canvas, int kind);
+  void Escape();
+  void AppState(engine::AppState state);
   // The dump plus what only a window has: its size and where bar slot 0 stands in it.
   driver::Json WithWindow(driver::Json state);
   bool WriteState();  // false when the file asked for could not be written
 
   const DesktopOptions& options_;
+  const uint64_t seed_;
   engine::Engine& engine_;
   Window& window_;
   view::Renderer& renderer_;
@@ -70,14 +81,19 @@ class Loop : public driver::ScriptHost {
   StartTrace trace_ = options_.trace;
   bool running_ = true;
   bool fixedFrames_ = false;
+  std::optional<float> frameSeconds_;  // a script's step: the length of the frames it runs
+  driver::ScriptRecorder recorder_;
   bool screenshotFailed_ = false;
   long frame_ = 0;
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
   std::optional<SDL_FingerID> finger_;  // the touch that is the pointer now
 };
 
-void Loop::Pointer(glm::vec2 windowPoint, int kind) {
-  const glm::vec2 canvas = window_.WindowToCanvas(windowPoint);
+void Loop::Pointer(glm::vec2 windowPoint, int kind) { CanvasPointer(window_.WindowToCanvas(windowPoint), kind); }
+
+void Loop::CanvasPointer(glm::vec2 canvas, int kind) {
+  using Kind = driver::ScriptCommand::Kind;
+  recorder_.Pointer(kind == 0 ? Kind::Down : kind == 1 ? Kind::Up : Kind::Move, canvas);
   engine::Input& input = engine_.GetInput();
   if (kind == 0) input.PushPointerDown(canvas);
   else if (kind == 1) input.PushPointerUp(canvas);
@@ -89,16 +105,16 @@ void Loop::HandleEvent(const SDL_Event& event) {
     case SDL_QUIT: running_ = false; break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-        engine_.AppStates().Notify(engine::AppState::Background);
+        AppState(engine::AppState::Background);
       else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_RESTORED)
-        engine_.AppStates().Notify(engine::AppState::Foreground);
+        AppState(engine::AppState::Foreground);
       // A cursor that left the window points at nothing: no object stays highlighted.
-      if (event.window.event == SDL_WINDOWEVENT_LEAVE) engine_.GetInput().PushPointerMove(kNowhere);
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) CanvasPointer(kNowhere, 2);
       break;
     case SDL_KEYDOWN:
       if (event.key.repeat) break;
       if (event.key.keysym.sym == SDLK_F11) window_.ToggleFullscreen();
-      else if (event.key.keysym.sym == SDLK_ESCAPE) driver_.Key("Escape");
+      else if (event.key.keysym.sym == SDLK_ESCAPE) Escape();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
@@ -132,6 +148,51 @@ void Loop::HandleEvent(const SDL_Event& event) {
     }
     default: break;
   }
+}
+
+void Loop::Escape() {
+  recorder_.Key("Escape");
+  driver_.Key("Escape");
+}
+
+void Loop::AppState(engine::AppState state) {
+  recorder_.App(state == engine::AppState::Background);
+  engine_.AppStates().Notify(state);
+}
+
+std::string Loop::BootGame() {
+  if (driver_.Booted()) return driver_.Boot();
+  recorder_.Start(seed_, window_.WindowSize(), engine_.GetSettings());
+  return driver_.Boot();
+}
+
+std::string Loop::PushPress(const std::string& operation) {
+  if (!recorder_.Started()) return driver_.Press(operation);
+  // Recorded as the click a player would make there, so the replay presses it the same way.
+  glm::vec2 point;
+  if (std::string refused = driver_.PressPoint(operation, point); !refused.empty()) return refused;
+  CanvasPointer(point, 0);
+  CanvasPointer(point, 1);
+  return {};
+}
+
+std::string Loop::PushTap(int kind, int index) {
+  if (recorder_.Started()) return "tap while recording: it reaches objects no click can, so it cannot be replayed; use click";
+  return driver_.Tap(kind, index);
+}
+
+std::string Loop::PushPointer(driver::ScriptCommand::Kind kind, glm::vec2 screen) {
+  if (!driver_.Booted()) return "a pointer before boot: there is no scene yet";
+  using Kind = driver::ScriptCommand::Kind;
+  CanvasPointer(screen, kind == Kind::Down ? 0 : kind == Kind::Up ? 1 : 2);
+  return {};
+}
+
+bool Loop::AdvanceBy(float seconds, int count) {
+  frameSeconds_ = seconds;
+  const bool going = Advance(count);
+  frameSeconds_.reset();
+  return going;
 }
 
 std::string Loop::Click(glm::vec2 screen) {
@@ -180,7 +241,11 @@ bool Loop::Step() {
   if (!running_) return false;
 
   const auto now = std::chrono::steady_clock::now();
-  driver_.RunFrame(fixedFrames_ ? engine::kFixedFrameSeconds : std::chrono::duration<float>(now - last_).count());
+  const float seconds = frameSeconds_ ? *frameSeconds_
+                        : fixedFrames_ ? engine::kFixedFrameSeconds
+                                       : std::chrono::duration<float>(now - last_).count();
+  if (driver_.Booted()) recorder_.Frame(seconds);
+  driver_.RunFrame(seconds);
   last_ = now;
   if (frame_ == 0) trace_.Stage(engine_.GetLog(), "first game frame");
 
@@ -241,6 +306,12 @@ bool Loop::WriteState() {
 }
 
 int Loop::Run() {
+  if (options_.recordFile) {
+    if (const std::string refused = recorder_.Open(*options_.recordFile); !refused.empty()) {
+      engine_.GetLog().Error(refused);
+      return 1;
+    }
+  }
   // Fixed frames make a scripted or counted run the same every time.
   fixedFrames_ = options_.frames > 0 || options_.script.has_value();
   int code = 0;
@@ -257,11 +328,12 @@ int Loop::Run() {
   }
   // A script that never boots leaves it to the game, as a run without one.
   if (running_ && !driver_.Booted()) {
-    driver_.Boot();
+    BootGame();
     trace_.Stage(engine_.GetLog(), "boot (main menu built)");
   }
   while (Step()) {
   }
+  recorder_.Close();
   if (screenshotFailed_) code = 1;
   return WriteState() ? code : 1;
 }
@@ -301,15 +373,20 @@ int RunDesktopGame(const DesktopOptions& options) {
   std::unique_ptr<view::Renderer> renderer = view::Renderer::Create(engine.GetLog());
   if (!renderer) return 1;
   trace.Stage(engine.GetLog(), "renderer (programs compiled)");
-  engine.SetAudioBackend(std::make_unique<SdlAudioBackend>(engine.GetLog()));
-  trace.Stage(engine.GetLog(), "audio device");
+  // SDL video is up: the sound device opens beside the rest of the start-up.
+  auto audio = std::make_unique<SdlAudioBackend>(engine.GetLog(), engine.Queue());
+  SdlAudioBackend& sound = *audio;
+  engine.SetAudioBackend(std::move(audio));
+  trace.Stage(engine.GetLog(), "audio device opening on its own thread");
   sounds.wait();
   trace.Stage(engine.GetLog(), "sounds synthesised");
 
   DesktopOptions traced = options;
   traced.trace = trace;
-  Loop loop(traced, engine, *window, *renderer);
-  return loop.Run();
+  Loop loop(traced, engineOptions.seed, engine, *window, *renderer);
+  const int code = loop.Run();
+  sound.FinishOpening();  // before SDL and the engine's queue go
+  return code;
 }
 
 }  // namespace desktop

@@ -26,6 +26,7 @@ struct DesktopOptions {
   std::optional<driver::ParsedScript> script;
   std::string scriptName;
   std::optional<std::filesystem::path> stateFile;  // the state dump at exit
+  std::optional<std::filesystem::path> recordFile;  // what the player did, as a replayable script
   StartTrace trace;  // --trace-start
 };
 

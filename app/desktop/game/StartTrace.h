@@ -1,5 +1,6 @@
-// `--trace-start`: one log line per start-up stage, with the time since the program began and
-// the stage's own share, up to the first frame on screen. Silent when off; never changes what starts.
+// `--trace-start`: one log line per start-up stage, with the time since the program began, the
+// stage's own share and the resident memory after it, up to the first frame on screen. Silent
+// when off; never changes what starts.
 #pragma once
 
 #include <chrono>
@@ -18,7 +19,7 @@ class StartTrace {
   StartTrace() = default;
   StartTrace(bool on, Clock::time_point began) : on_(on), began_(began), last_(began) {}
 
-  // Logs "start: STAGE +N ms (at M ms)" when tracing is on.
+  // Logs "start: STAGE +N ms (at M ms), resident R MiB" when tracing is on.
   void Stage(engine::Log& log, const std::string& stage);
   bool On() const { return on_; }
 

@@ -51,6 +51,11 @@ void PrintHelp(const std::string& command) {
       "                       never boots leaves it to the game. Exit 1 at a failed expect, 2 at a\n"
       "                       script error, both naming the line; the window closes at once\n"
       "  --state FILE         write the state dump (below) at exit\n"
+      "  --record FILE        write what the player does as a script (the seed, the window size, the\n"
+      "                       stored settings at boot, every pointer event, Escape and focus change in\n"
+      "                       its frame, every frame's length) that trinket-sim --script or --events\n"
+      "                       replays exactly. Under --events a press is recorded as the click on its\n"
+      "                       button, and tap is refused (no click reaches what it can)\n"
       "  --bench              time the play scene's frame against a bare draw of its meshes (720x1280\n"
       "                       unless --window says otherwise), print the medians and exit\n"
       "  --contact-sheet FILE write a PNG of every item template and letter, labelled, and exit\n"
@@ -104,7 +109,7 @@ int main(int argc, char** argv) {
       continue;
     }
     static const char* const kWithValue[] = {"--data-dir", "--seed",  "--window", "--screenshot",
-                                             "--frames",   "--events", "--state",  "--contact-sheet"};
+                                             "--frames",   "--events", "--state",  "--contact-sheet", "--record"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
       return refuse("unknown option '" + arg + "'");
     if (i + 1 >= argc) return refuse(arg + " needs a value");
@@ -131,6 +136,8 @@ int main(int argc, char** argv) {
       options.scriptName = v;
     } else if (arg == "--state") {
       options.stateFile = v;
+    } else if (arg == "--record") {
+      options.recordFile = v;
     } else if (arg == "--contact-sheet") {
       contactSheet = v;
     }

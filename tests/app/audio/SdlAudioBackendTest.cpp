@@ -1,5 +1,6 @@
 #include "app/desktop/audio/SdlAudioBackend.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/FrameQueue.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -130,6 +132,53 @@ TEST(SdlAudioBackend, DiskDriverWritesSilenceThenTheOneShot) {
   EXPECT_LE(peak, 10000);
   // Half of a sine's cycle lies above half its peak: about 0.1 s * 44100 * 2/3 frames.
   EXPECT_GT(loudFrames, 2000u);
+}
+
+// Opened on a thread of its own, the device reaches the backend only through the frame queue, on
+// the thread that runs it; until then the mixer takes commands as with no device, and afterwards
+// the device plays what was started before it came.
+TEST(SdlAudioBackendThread, OpensOffTheGameThreadAndTakesTheDeviceOverFromTheQueue) {
+  std::string pattern = (fs::temp_directory_path() / "trinket-audio-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  Env env;
+  env.Set("SDL_AUDIODRIVER", "disk");
+  env.Set("SDL_DISKAUDIOFILE", (dir / "mixed.raw").string());
+
+  engine::Log log;
+  log.SetStderr(false);
+  engine::FrameQueue queue;
+  {
+    desktop::SdlAudioBackend audio(log, queue, {44100, 512});
+    const engine::AudioSourceId effects = audio.CreateSource(1.f);
+    audio.PlayOneShot(effects, Beep(0.1, 10000));
+    audio.FinishOpening();
+    EXPECT_FALSE(audio.HasDevice()) << "the device is the game thread's only once the queue runs";
+    EXPECT_EQ(audio.GetMixer().ActiveVoices(), 1);
+    EXPECT_EQ(queue.RunPending(), 1u);
+    ASSERT_TRUE(audio.HasDevice());
+    EXPECT_EQ(audio.DriverName(), "disk");
+    EXPECT_EQ(audio.DeviceRate(), 44100);
+    EXPECT_TRUE(WaitFor([&] { return audio.GetMixer().ActiveVoices() == 0; })) << "the device mixes the one-shot out";
+  }
+  EXPECT_GT(fs::file_size(dir / "mixed.raw"), 4u * 44100 / 10);
+  fs::remove_all(dir);
+}
+
+// A backend that goes before its queue ran closes the device that opened for it; the queue's
+// late task then finds no one to give it to.
+TEST(SdlAudioBackendThread, ABackendGoneBeforeTheHandOverClosesTheDeviceItself) {
+  Env env;
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  engine::Log log;
+  log.SetStderr(false);
+  engine::FrameQueue queue;
+  {
+    desktop::SdlAudioBackend audio(log, queue);
+    audio.FinishOpening();
+  }
+  EXPECT_EQ(queue.RunPending(), 1u);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the audio subsystem was shut down with the backend";
 }
 
 }  // namespace

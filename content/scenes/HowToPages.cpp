@@ -1,8 +1,10 @@
 #include "content/scenes/HowToPages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -17,6 +19,7 @@
 #include "engine/view/Outline.h"
 #include "engine/view/ParticleEmitter.h"
 #include "game/effects/RenderParticlesEffect.h"
+#include "game/screens/HowToMotion.h"
 #include "game/screens/HowToStage.h"
 
 using engine::SceneObject;
@@ -46,14 +49,18 @@ constexpr int kWells = 7;
 constexpr float kBarScale = 0.42f;
 constexpr float kHeapScale = 0.72f;
 
-// Item templates by their place in the list: a star, an apple, a moon, cherries, a heart.
-constexpr int kStar = 0;
-constexpr int kApple = 1;
-constexpr int kFish = 11;
-constexpr int kMoon = 3;
-constexpr int kLeaf = 5;
-constexpr int kCherries = 7;
-constexpr int kHeart = 8;
+// The objects the pictures show, each in the colour a child would draw it.
+struct Trinket {
+  const char* object;
+  const char* family;
+};
+constexpr Trinket kStar{"star", "gold"};
+constexpr Trinket kApple{"apple", "red"};
+constexpr Trinket kMoon{"moon", "white"};
+constexpr Trinket kCherries{"cherries", "red"};
+constexpr Trinket kHeart{"heart", "pink"};
+constexpr Trinket kLeaf{"leaf", "green"};
+constexpr Trinket kFish{"fish", "orange"};
 
 glm::quat Turn(glm::vec3 eulerDegrees) { return glm::quat(glm::radians(eulerDegrees)); }
 
@@ -66,7 +73,20 @@ glm::quat UpTo(glm::vec3 direction) {
   return glm::angleAxis(std::acos(glm::clamp(glm::dot(up, d), -1.f, 1.f)), glm::normalize(axis));
 }
 
-MeshPtr ItemMesh(int index) { return kit::ShareMesh(ItemMeshes::All()[static_cast<size_t>(index)]); }
+// The template of that object in that colour; another colour of it, or the first template, when
+// the item list has none.
+MeshPtr ItemMesh(Trinket t) {
+  int chosen = -1;
+  for (int i = 0; i < ItemMeshes::kCount; ++i) {
+    if (std::string_view(ItemMeshes::ObjectName(ItemMeshes::ObjectOf(i))) != t.object) continue;
+    if (chosen < 0) chosen = i;
+    if (std::string_view(ItemMeshes::FamilyName(ItemMeshes::FamilyOf(i))) == t.family) {
+      chosen = i;
+      break;
+    }
+  }
+  return kit::ShareMesh(ItemMeshes::All()[static_cast<size_t>(std::max(chosen, 0))]);
+}
 
 MeshPtr LetterMesh(engine::Scene& s, char c) {
   return kit::ShareMesh(LetterMeshes::All(&s.GetEngine().GetLog())[static_cast<size_t>(LetterMeshes::IndexOf(c))]);
@@ -83,8 +103,8 @@ class Stage {
   engine::Scene& Scene() { return s_; }
 
   SceneObject& Put(const char* name, MeshPtr mesh, glm::vec3 at, float scale, glm::quat turn = {1.f, 0.f, 0.f, 0.f},
-                   glm::vec4 tint = Colours::kWhite) {
-    SceneObject& o = s_.CreateObject(name, &root_);
+                   glm::vec4 tint = Colours::kWhite, SceneObject* parent = nullptr) {
+    SceneObject& o = s_.CreateObject(name, parent ? parent : &root_);
     o.SetLocalPosition(at);
     o.SetLocalRotation(turn);
     o.SetLocalScale(scale);
@@ -126,21 +146,37 @@ class Stage {
     Put("Ripple", kit::OwnMesh(Primitives::Torus(radius, 0.05f)), at, 1.f, {1.f, 0.f, 0.f, 0.f}, tint);
   }
 
-  // A finger pointing at `tip` from the picture's upper right.
+  // `o` goes from `from` to `to` again and again (see HowToMotion).
+  static void Move(SceneObject& o, glm::vec3 from, glm::vec3 to, float height, float fromScale, float toScale,
+                   float seconds, float rest) {
+    auto& motion = o.AddComponent<HowToMotion>();
+    motion.from = from;
+    motion.to = to;
+    motion.height = height;
+    motion.fromScale = fromScale;
+    motion.toScale = toScale;
+    motion.seconds = seconds;
+    motion.rest = rest;
+  }
+
+  // A finger tapping at `tip`, coming from the picture's upper right.
   void Finger(glm::vec3 tip) {
     const glm::vec3 along = glm::normalize(glm::vec3(-0.5f, 0.8f, -0.35f));
+    SceneObject& hand = s_.CreateObject("Hand", &root_);
+    Move(hand, tip + along * 0.6f, tip, 0.f, 1.f, 1.f, 0.35f, 1.1f);
     const glm::quat turn = UpTo(along);
-    // The pointing finger, the fist with its curled fingers, and the arm running out of the picture.
-    Put("Finger", kit::OwnMesh(Primitives::Capsule(0.15f, 1.3f)), tip + along * 0.65f, 1.f, turn, kSkin);
-    const glm::vec3 fist = tip + along * 1.45f;
+    // Around the hand's origin, the fingertip: the pointing finger, the fist with its curled
+    // fingers, and the arm running out of the picture.
+    Put("Finger", kit::OwnMesh(Primitives::Capsule(0.15f, 1.3f)), along * 0.65f, 1.f, turn, kSkin, &hand);
+    const glm::vec3 fist = along * 1.45f;
     const glm::vec3 side = glm::normalize(glm::cross(along, glm::vec3(0.f, 0.f, 1.f)));
-    Put("Fist", kit::OwnMesh(Primitives::RoundedBox({0.36f, 0.42f, 0.3f}, 0.22f)), fist + side * 0.1f, 1.f, turn, kSkin);
+    Put("Fist", kit::OwnMesh(Primitives::RoundedBox({0.36f, 0.42f, 0.3f}, 0.22f)), fist + side * 0.1f, 1.f, turn, kSkin, &hand);
     auto curled = kit::OwnMesh(Primitives::Capsule(0.12f, 0.55f));
     const glm::quat across = UpTo(glm::vec3(0.f, 0.f, -1.f) + side * 0.3f);
     for (int k = 0; k < 3; ++k)
       Put("Curled", curled, fist + side * 0.1f + along * (-0.2f + 0.22f * static_cast<float>(k)) + glm::vec3(0.f, 0.f, -0.28f),
-          1.f, across, kSkin * glm::vec4(0.96f, 0.94f, 0.94f, 1.f));
-    Put("Arm", kit::OwnMesh(Primitives::Capsule(0.3f, 4.f)), fist + along * 2.2f, 1.f, turn, kSkin);
+          1.f, across, kSkin * glm::vec4(0.96f, 0.94f, 0.94f, 1.f), &hand);
+    Put("Arm", kit::OwnMesh(Primitives::Capsule(0.3f, 4.f)), fist + along * 2.2f, 1.f, turn, kSkin, &hand);
   }
 
   // The camera that films the set into `picture`, looking at `target` from the bar's side, as
@@ -172,7 +208,7 @@ const glm::vec3 kCameraAt{0.f, 0.2f, 0.1f};
 void TapSet(Stage& st, SceneObject& picture) {
   st.Floor({0.f, 0.f, -0.1f}, {10.f, 7.f});
   const struct {
-    int item;
+    Trinket item;
     glm::vec3 at;
     glm::vec3 turn;
   } heap[] = {
@@ -208,20 +244,25 @@ void BarSet(Stage& st, SceneObject& picture) {
   const float t = 0.94f;
   glm::vec3 flying = glm::mix(from, to, t);
   flying.y += 4.f * height * t * (1.f - t);
-  st.Put("Flying", ItemMesh(kStar), flying, kHeapScale * 0.8f, Turn({-25.f, 0.f, 0.f}));
+  SceneObject& star = st.Put("Flying", ItemMesh(kStar), flying, kHeapScale * 0.8f, Turn({-25.f, 0.f, 0.f}));
+  Stage::Move(star, from, to, height, kHeapScale, kBarScale, 1.f, 1.f);
   st.Film(picture, kCameraAt, kCameraFrom);
 }
 
-// 3: three stars in the bar sliding together and bursting, a pair of apples waiting beside them.
+// 3: three apples in the bar sliding together and bursting, a pair of fish waiting beside them.
 void TripleSet(Stage& st, SceneObject& picture) {
   st.Tray({0.f, 0.1f, 0.f});
-  st.Put("InBar", ItemMesh(kApple), st.WellTop(0), kBarScale, Turn({-20.f, 0.f, 0.f}));
-  st.Put("InBar", ItemMesh(kApple), st.WellTop(1), kBarScale, Turn({-20.f, 0.f, 0.f}));
-  // The outer two have slid most of the way onto the middle one.
+  st.Put("InBar", ItemMesh(kFish), st.WellTop(0), kBarScale, Turn({-20.f, 0.f, 0.f}));
+  st.Put("InBar", ItemMesh(kFish), st.WellTop(1), kBarScale, Turn({-20.f, 0.f, 0.f}));
+  // The outer two slide onto the middle one, again and again.
   const float middle = 3.f;
-  for (float i : {2.45f, 3.f, 3.55f})
-    st.Put("Merging", ItemMesh(kStar), st.WellTop(i) + glm::vec3(0.f, i == middle ? 0.25f : 0.1f, 0.f), kBarScale * 1.25f,
-           Turn({-20.f, 0.f, 0.f}));
+  for (float i : {2.f, 3.f, 4.f}) {
+    const glm::vec3 at = st.WellTop(i) + glm::vec3(0.f, i == middle ? 0.25f : 0.1f, 0.f);
+    SceneObject& apple = st.Put("Merging", ItemMesh(kApple), at, kBarScale * 1.25f, Turn({-20.f, 0.f, 0.f}));
+    if (i != middle)
+      Stage::Move(apple, at, glm::mix(at, st.WellTop(middle) + glm::vec3(0.f, 0.1f, 0.f), 0.8f), 0.f, kBarScale * 1.25f,
+                  kBarScale * 1.25f, 0.45f, 1.2f);
+  }
   st.Put("InBar", ItemMesh(kMoon), st.WellTop(5), kBarScale, Turn({-20.f, 0.f, 0.f}));
   SceneObject& sparks = st.Scene().CreateObject("Sparkle", &st.Root());
   sparks.SetLocalPosition(st.WellTop(middle) + glm::vec3(0.f, 0.4f, 0.4f));
@@ -271,7 +312,8 @@ void WordSet(Stage& st, SceneObject& picture) {
   const float t = 0.72f;
   glm::vec3 flying = glm::mix(from, to, t);
   flying.y += 4.f * height * t * (1.f - t);
-  st.Put("Flying", LetterMesh(s, 'T'), flying, 0.42f, facing);
+  SceneObject& letter = st.Put("Flying", LetterMesh(s, 'T'), flying, 0.42f, facing);
+  Stage::Move(letter, from, to, height, 0.3f, 0.5f, 1.1f, 1.f);
   st.Film(picture, {0.f, 0.3f, 0.f}, {0.f, 6.f, -6.4f});
 }
 

@@ -13,9 +13,18 @@ using testsupport::GameHarness;
 
 namespace {
 
-void ReadEveryPage(GameHarness& game) {
+// The page pictures' cameras that are filming now.
+int FilmingCameras(GameHarness& game) {
+  int n = 0;
+  for (const auto& o : game.Scene().Objects())
+    if (!o->IsTemplate() && o->Name() == "HowToCamera" && o->ActiveInHierarchy()) ++n;
+  return n;
+}
+
+// From page `from` on.
+void ReadEveryPage(GameHarness& game, size_t from = 0) {
   const size_t pages = game.Menu().howToPlayScreen->ChildCount();
-  for (size_t i = 0; i < pages; ++i) game.Press("IKnowButton");
+  for (size_t i = from; i < pages; ++i) game.Press("IKnowButton");
   game.Seconds(0.8);
 }
 
@@ -31,9 +40,13 @@ TEST(HowToPlay, TheFirstPlayEverOpensThePagesOverLevelZeroAndStoresThatOnce) {
     EXPECT_TRUE(game.Reachable("IKnowButton")) << "the first page is on top, its button in reach";
     EXPECT_FALSE(game.Reachable("PauseGame")) << "the pages cover the level";
     EXPECT_EQ(engine::Settings(dir, nullptr).GetInt("HowToSeen", 0), 1) << "stored as the pages open";
+    EXPECT_EQ(FilmingCameras(game), 1) << "the first page's picture, and no other";
+    game.Press("IKnowButton");
+    EXPECT_EQ(FilmingCameras(game), 2);
 
-    ReadEveryPage(game);
+    ReadEveryPage(game, 1);
     EXPECT_EQ(game.Menu().HowToLayer(), HowTo::Closed);
+    EXPECT_EQ(FilmingCameras(game), 0) << "closed pages film nothing";
     EXPECT_TRUE(game.Reachable("PauseGame"));
 
     // The same level once more, as a restart loads it: nothing opens unasked.

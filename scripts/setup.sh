@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei
   openjdk-17-jdk-headless
   chromium
+  clang libclang-rt-14-dev llvm python3
 )
 
 missing=()

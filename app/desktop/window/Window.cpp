@@ -1,7 +1,9 @@
 #include "app/desktop/window/Window.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <cstdlib>
 
@@ -49,6 +51,23 @@ void RequestContext(bool gles, int msaa) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaa > 0 ? msaa : 0);
 }
 
+// The GL driver keeps allocations past its own unloading; a leak check at exit then sees frames
+// of no module and cannot tell them from ours. Every library loaded by now stays loaded until the
+// process ends, so those reports name the driver and the sanitizer suppressions can match them.
+void KeepLoadedLibrariesUntilExit() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+          dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowConfig& config, engine::Log& log) {
@@ -81,6 +100,7 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, engine::Log& 
     return nullptr;  // the destructor releases the window and the video subsystem
   }
   self->msaaSamples_ = msaa;
+  KeepLoadedLibrariesUntilExit();
   SDL_GL_MakeCurrent(self->window_, self->context_);
   // Adaptive vsync first, then plain; offscreen drivers have neither.
   if (config.vsync) self->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;

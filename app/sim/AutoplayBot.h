@@ -31,9 +31,11 @@ class AutoplayBot {
     int shownSamples = 0;   // of `samples` points on its mesh, how many the camera shows
     int samples = 0;
   };
-  // An object counts as seen when at least this share of its sample points shows.
+  // An object counts as seen when at least this share of its sample points shows: two of its
+  // seventeen. A thin thing lying flat (a pair of glasses) shows few of its points between its
+  // holes, yet a player sees it and taps it; a quarter left such a level unwinnable to the bot.
   static constexpr int kVisibleShareNumerator = 1;
-  static constexpr int kVisibleShareDenominator = 4;
+  static constexpr int kVisibleShareDenominator = 16;
   struct Move {
     enum class Kind { Wait, Tap, Powerup } kind = Kind::Wait;
     glm::vec2 screen{0.f};

@@ -72,6 +72,9 @@ bool HadGl(const fs::path& dir) {
 }
 
 TEST(DesktopFrameMemory, StaysFlatOnASettledHeapOnTwoCores) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "not measured under AddressSanitizer, whose shadow memory and quarantine dwarf the figure";
+#endif
   const fs::path dir = fs::temp_directory_path() / ("trinket-frame-memory-" + std::to_string(getpid()));
   // Eight seconds of play settle the heap; the long run then draws it at rest for eight more.
   const Peak settled = RunPinned(dir / "short", 480);

@@ -45,46 +45,48 @@ std::string PlayerDriver::Boot() {
 
 void PlayerDriver::MarkHowToSeen() { engine_.GetSettings().SetInt("HowToSeen", 1); }
 
-std::string PlayerDriver::Press(const std::string& operation) {
-  if (!Booted()) return "press before boot: there is no scene yet";
+// The first active button bound to `operation` that a pointer at its centre reaches; otherwise
+// none, with the reason a player's press would fail.
+engine::Ref<engine::Button> PlayerDriver::ReachableButton(const std::string& operation, std::string& refusal) const {
+  if (!Booted()) {
+    refusal = "press before boot: there is no scene yet";
+    return {};
+  }
   engine::Scene& scene = engine_.CurrentScene();
   const auto buttons = engine::Button::FindBound(scene, operation);
-  if (buttons.empty()) return "no active button is bound to '" + operation + "' in scene '" + scene.Name() + "'";
+  if (buttons.empty()) {
+    refusal = "no active button is bound to '" + operation + "' in scene '" + scene.Name() + "'";
+    return {};
+  }
   std::string cover;
   for (const engine::Ref<engine::Button>& button : buttons) {
     const engine::SceneObject* over = CoverOf(button->Object());
-    if (!over) {
-      engine_.GetInput().PushClickOn(button);
-      return {};
-    }
+    if (!over) return button;
     if (cover.empty()) cover = over->Name();
   }
-  return "the button bound to '" + operation + "' is covered by '" + cover + "'";
+  refusal = "the button bound to '" + operation + "' is covered by '" + cover + "'";
+  return {};
+}
+
+std::string PlayerDriver::Press(const std::string& operation) {
+  std::string refusal;
+  if (const engine::Ref<engine::Button> button = ReachableButton(operation, refusal)) engine_.GetInput().PushClickOn(button);
+  return refusal;
 }
 
 bool PlayerDriver::Reaches(const std::string& operation) const {
-  if (!Booted()) return false;
-  for (const engine::Ref<engine::Button>& button : engine::Button::FindBound(engine_.CurrentScene(), operation))
-    if (!CoverOf(button->Object())) return true;
-  return false;
+  std::string refusal;
+  return static_cast<bool>(ReachableButton(operation, refusal));
 }
 
 std::string PlayerDriver::PressPoint(const std::string& operation, glm::vec2& screen) {
-  if (!Booted()) return "press before boot: there is no scene yet";
-  engine::Scene& scene = engine_.CurrentScene();
-  const auto buttons = engine::Button::FindBound(scene, operation);
-  if (buttons.empty()) return "no active button is bound to '" + operation + "' in scene '" + scene.Name() + "'";
-  std::string cover;
-  for (const engine::Ref<engine::Button>& button : buttons) {
-    const engine::SceneObject* over = CoverOf(button->Object());
-    const auto* rect = button->Object().GetComponent<engine::UIRect>();
-    if (!over && rect) {
-      screen = CanvasToScreen(rect->CanvasRect().Center(), engine_.GetPlatform().screen);
-      return {};
-    }
-    if (cover.empty() && over) cover = over->Name();
-  }
-  return "the button bound to '" + operation + "' is covered by '" + cover + "'";
+  std::string refusal;
+  const engine::Ref<engine::Button> button = ReachableButton(operation, refusal);
+  if (!button) return refusal;
+  const auto* rect = button->Object().GetComponent<engine::UIRect>();
+  if (!rect) return "the button bound to '" + operation + "' has no place on screen";
+  screen = CanvasToScreen(rect->CanvasRect().Center(), engine_.GetPlatform().screen);
+  return {};
 }
 
 const engine::SceneObject* PlayerDriver::CoverOf(const engine::SceneObject& element) const {

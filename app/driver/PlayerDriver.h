@@ -20,6 +20,7 @@
 namespace engine {
 class Engine;
 class SceneObject;
+class Button;
 }  // namespace engine
 class GameManager;
 
@@ -77,6 +78,7 @@ class PlayerDriver {
  private:
   // What a pointer at the centre of `element` lands on instead of it, or null when it reaches it.
   const engine::SceneObject* CoverOf(const engine::SceneObject& element) const;
+  engine::Ref<engine::Button> ReachableButton(const std::string& operation, std::string& refusal) const;
 
   engine::Engine& engine_;
   StateDump dump_;

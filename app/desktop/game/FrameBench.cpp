@@ -43,6 +43,7 @@ engine::EngineOptions Options(uint64_t seed) {
 // Boots the game at `level` and presses play; true once the level is on.
 bool StartLevel(engine::Engine& engine, int level) {
   engine.GetSettings().SetInt("SavedLevel", level);
+  engine.GetSettings().SetInt("HowToSeen", 1);  // the level itself, not the first play's how-to pages
   engine.Boot(0);
   const auto play = engine::Button::FindBound(engine.CurrentScene(), "PlayButton");
   if (play.empty()) return false;
@@ -75,6 +76,7 @@ struct Case {
   const char* name;
   double ours = 0;
   double bare = 0;
+  double engine = 0, list = 0, render = 0;  // our frame's parts
   size_t objects = 0;
 };
 
@@ -87,14 +89,16 @@ class Measure {
 
   Case Run(const char* name, int frames, bool moving) {
     Case result{name};
-    std::vector<double> ours, plain;
+    std::vector<double> ours, plain, engineMs, listMs, renderMs;
     auto now = [] { return std::chrono::steady_clock::now(); };
     auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
     for (int i = 0; i < frames + kWarmFrames; ++i) {
       if (moving && i % 20 == 0) TapOne();
       const auto t0 = now();
       engine_.Frame(engine::kFixedFrameSeconds);
+      const auto tEngine = now();
       drawer_.Build(engine_, list_);
+      const auto tList = now();
       renderer_.Render(list_, window_.GetLetterbox());
       glFinish();
       const auto t1 = now();
@@ -115,11 +119,17 @@ class Measure {
       if (i >= kWarmFrames) {  // first frames warm shaders, glyphs and sprites
         ours.push_back(ms(t0, t1));
         plain.push_back(ms(t1, t2));
+        engineMs.push_back(ms(t0, tEngine));
+        listMs.push_back(ms(tEngine, tList));
+        renderMs.push_back(ms(tList, t1));
       }
       window_.Present();
     }
     result.ours = Median(ours);
     result.bare = Median(plain);
+    result.engine = Median(engineMs);
+    result.list = Median(listMs);
+    result.render = Median(renderMs);
     result.objects = instances_.size();
     return result;
   }
@@ -196,6 +206,9 @@ int RunFrameBench(int width, int height) {
     std::printf("bench: %-22s %3zu objects: our frame (engine + draw list + render) median %6.2f ms; bare draw "
                 "median %6.2f ms; ratio %.2f (goal <= 1.3)\n",
                 c.name, c.objects, c.ours, c.bare, c.bare > 0 ? c.ours / c.bare : 0.0);
+  for (const Case& c : cases)
+    std::printf("bench: %-22s our frame's parts (medians): engine %.2f ms, draw list %.2f ms, render %.2f ms\n",
+                c.name, c.engine, c.list, c.render);
   std::printf("bench: peak resident memory %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   std::printf("reproduce: build/app/desktop/trinket --bench [--window 720x1280]; on two cores: "
               "LP_NUM_THREADS=2 taskset -c 0,1 build/app/desktop/trinket --bench\n");

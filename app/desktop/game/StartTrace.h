@@ -1,4 +1,4 @@
-// `--trace-start`: one log line per start-up stage, with the time since the program began, the
+// `--trace-start`: one log line per start-up stage, with the time since main began, the
 // stage's own share and the resident memory after it, up to the first frame on screen. Silent
 // when off; never changes what starts.
 #pragma once
@@ -19,7 +19,8 @@ class StartTrace {
   StartTrace() = default;
   StartTrace(bool on, Clock::time_point began) : on_(on), began_(began), last_(began) {}
 
-  // Logs "start: STAGE +N ms (at M ms), resident R MiB" when tracing is on.
+  // Logs "start: STAGE +N ms (at M ms), resident R MiB, monotonic T ms" when tracing is on; T is
+  // CLOCK_MONOTONIC, the clock a launching script reads.
   void Stage(engine::Log& log, const std::string& stage);
   bool On() const { return on_; }
 

@@ -14,6 +14,7 @@
 #include "app/view/render/PngWriter.h"
 #include "app/view/render/PrimitiveMeshes.h"
 #include "app/view/render/Renderer.h"
+#include "app/desktop/window/FrameFence.h"
 #include "app/desktop/window/Window.h"
 #include "engine/core/Log.h"
 
@@ -245,9 +246,16 @@ int main(int argc, char** argv) {
   play.overlays.push_back(frost);
   AddUi(list, *renderer, renderer->TargetTexture(itemTarget));
 
+  // One frame in flight at most, as in the game: with no vsync a software driver would queue
+  // frame after frame and the memory figure would measure the queue.
+  desktop::FrameFence fence;
   for (int f = 0; f < frames; ++f) {
+    fence.Await();
     renderer->Render(list, window->GetLetterbox());
-    if (f + 1 < frames) window->Present();
+    if (f + 1 < frames) {
+      window->Present();
+      fence.Mark();
+    }
   }
   const Image shot = renderer->ReadPixels(window->DrawableSize());
   window->Present();

@@ -1081,9 +1081,24 @@ Built BuildItem(int object, int family, int index) {
   return out;
 }
 
-const std::vector<Built>& Everything() {
-  static const std::vector<Built> all = ItemMeshes::BuildAll();
-  return all;
+struct Tables {
+  std::vector<engine::Mesh> meshes;
+  std::vector<engine::ShapeDesc> colliders;
+};
+
+const Tables& Everything() {
+  static const Tables tables = [] {
+    Tables t;
+    std::vector<Built> built = ItemMeshes::BuildAll();
+    t.meshes.reserve(built.size());
+    t.colliders.reserve(built.size());
+    for (Built& b : built) {
+      t.meshes.push_back(std::move(b.mesh));
+      t.colliders.push_back(std::move(b.collider));
+    }
+    return t;
+  }();
+  return tables;
 }
 
 }  // namespace
@@ -1153,23 +1168,9 @@ engine::Mesh ItemMeshes::BuildVariant(int object, int family) {
   return BuildItem(object, family, -1).mesh;
 }
 
-const std::vector<engine::Mesh>& ItemMeshes::All() {
-  static const std::vector<engine::Mesh> meshes = [] {
-    std::vector<engine::Mesh> out;
-    for (const Built& b : Everything()) out.push_back(b.mesh);
-    return out;
-  }();
-  return meshes;
-}
+const std::vector<engine::Mesh>& ItemMeshes::All() { return Everything().meshes; }
 
-const std::vector<engine::ShapeDesc>& ItemMeshes::Colliders() {
-  static const std::vector<engine::ShapeDesc> colliders = [] {
-    std::vector<engine::ShapeDesc> out;
-    for (const Built& b : Everything()) out.push_back(b.collider);
-    return out;
-  }();
-  return colliders;
-}
+const std::vector<engine::ShapeDesc>& ItemMeshes::Colliders() { return Everything().colliders; }
 
 
 }  // namespace content

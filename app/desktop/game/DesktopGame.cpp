@@ -1,6 +1,7 @@
 #include "app/desktop/game/DesktopGame.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -342,8 +343,13 @@ int Loop::Run() {
 
 int RunDesktopGame(const DesktopOptions& options) {
   // The sounds are pure data built once: synthesise them beside the window and the renderer.
-  // The first scene that asks for them waits for this if it is not done.
-  std::future<void> sounds = std::async(std::launch::async, [] { content::GameSounds::Shared(); });
+  // The first scene that asks for them waits for this if it is not done. Synthesis works in
+  // scratch buffers several times the clips' size; under main's raised trim threshold glibc
+  // would keep those 18 MB freed but resident in this thread's arena for the whole run.
+  std::future<void> sounds = std::async(std::launch::async, [] {
+    content::GameSounds::Shared();
+    malloc_trim(0);
+  });
   engine::EngineOptions engineOptions;
   engineOptions.seed = options.seed ? options.seed
                                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -362,6 +368,12 @@ int RunDesktopGame(const DesktopOptions& options) {
   engine::Engine engine(content::GameScenes(), engineOptions);
   StartTrace trace = options.trace;
   trace.Stage(engine.GetLog(), "engine");
+  MemoryReport memory = options.memory;
+  memory.Step("engine");
+  if (memory.On()) {  // so that the driver's share below is the driver's alone
+    sounds.wait();
+    memory.Step("sounds synthesised");
+  }
 
   WindowConfig config;
   config.width = options.width;
@@ -370,9 +382,11 @@ int RunDesktopGame(const DesktopOptions& options) {
   if (!window) return 1;
   if (options.fullscreen) window->SetFullscreen(true);
   trace.Stage(engine.GetLog(), "window and GL context");
+  memory.Step("window and GL context (the driver)");
   std::unique_ptr<view::Renderer> renderer = view::Renderer::Create(engine.GetLog());
   if (!renderer) return 1;
   trace.Stage(engine.GetLog(), "renderer (programs compiled)");
+  memory.Step("renderer (the driver compiling its programs)");
   // SDL video is up: the sound device opens beside the rest of the start-up.
   auto audio = std::make_unique<SdlAudioBackend>(engine.GetLog(), engine.Queue());
   SdlAudioBackend& sound = *audio;
@@ -380,11 +394,13 @@ int RunDesktopGame(const DesktopOptions& options) {
   trace.Stage(engine.GetLog(), "audio device opening on its own thread");
   sounds.wait();
   trace.Stage(engine.GetLog(), "sounds synthesised");
+  memory.Step("audio device");
 
   DesktopOptions traced = options;
   traced.trace = trace;
   Loop loop(traced, engineOptions.seed, engine, *window, *renderer);
   const int code = loop.Run();
+  memory.Print(*renderer, *window, engine.Physics().World().BodyCount());
   sound.FinishOpening();  // before SDL and the engine's queue go
   return code;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/desktop/game/MemoryReport.h"
 #include "app/desktop/game/StartTrace.h"
 #include "app/driver/ScriptCommand.h"
 
@@ -28,6 +29,7 @@ struct DesktopOptions {
   std::optional<std::filesystem::path> stateFile;  // the state dump at exit
   std::optional<std::filesystem::path> recordFile;  // what the player did, as a replayable script
   StartTrace trace;  // --trace-start
+  MemoryReport memory;  // --memory-report
 };
 
 // Runs until the window closes (or the scripted frames are done); returns the process exit code.

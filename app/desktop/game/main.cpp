@@ -60,6 +60,9 @@ void PrintHelp(const std::string& command) {
       "                       unless --window says otherwise), print the medians and exit\n"
       "  --contact-sheet FILE write a PNG of every item template and letter, labelled, and exit\n"
       "  --trace-start        log each start-up stage's time, up to the first frame on screen\n"
+      "  --memory-report      at exit, print where the memory went: resident size after each start-up\n"
+      "                       step (the GL driver's share), the textures, meshes and targets handed to\n"
+      "                       the driver, the sound clips, physics, and resident memory by mapping\n"
       "Keys: Esc pauses, F11 fullscreen. With no display the offscreen video driver is used, and with\n"
       "no sound device the game runs silently.\n"
       "\n";
@@ -106,6 +109,11 @@ int main(int argc, char** argv) {
       continue;
     } else if (arg == "--trace-start") {
       options.trace = desktop::StartTrace(true, began);
+      continue;
+    } else if (arg == "--memory-report") {
+      desktop::MemoryReport::CountPhysicsAllocations();  // before any physics exists
+      options.memory = desktop::MemoryReport(true);
+      options.memory.Step("program loaded (at main)");
       continue;
     }
     static const char* const kWithValue[] = {"--data-dir", "--seed",  "--window", "--screenshot",

@@ -84,6 +84,7 @@ class Renderer {
   // surface, only a current context. Empty (logged) when the size is out of range.
   Image RenderToImage(const DrawList& list, glm::ivec2 size);
   const FrameStats& Stats() const { return stats_; }
+  ResourceBytes ResourceBytesHeld() const { return resources_.Bytes(); }
 
   // The window's back buffer as last drawn, top row first; read it before presenting.
   Image ReadPixels(glm::ivec2 drawableSize) const;

@@ -151,6 +151,10 @@ MeshHandle ResourceTable::UploadMesh(std::span<const glm::vec3> positions, std::
   }
   glBindVertexArray(0);
 
+  m.bytes = vertices.size() * sizeof(MeshVertex) + indices.size() * sizeof(uint32_t) +
+            proxy.positions.size() * sizeof(glm::vec3) + proxy.indices.size() * sizeof(uint32_t);
+  bytes_.meshes += m.bytes;
+  ++bytes_.meshCount;
   const uint32_t id = NextId();
   meshes_.emplace(id, m);
   return MeshHandle{id};
@@ -172,6 +176,8 @@ void ResourceTable::DestroyMesh(MeshHandle handle) {
   auto it = meshes_.find(handle.id);
   TK_ASSERT(it != meshes_.end(), "DestroyMesh: unknown or already destroyed mesh");
   ReleaseMesh(it->second);
+  bytes_.meshes -= it->second.bytes;
+  --bytes_.meshCount;
   meshes_.erase(it);
 }
 
@@ -203,6 +209,7 @@ TextureHandle ResourceTable::CreateTexture(int width, int height, std::span<cons
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultiplied.data());
   // The smaller levels are box-filtered here: the software driver's own mipmap generation
   // compiles a shader on first use, a tenth of a second of the start-up.
+  t.bytes = premultiplied.size();
   std::vector<uint8_t> level = std::move(premultiplied);
   int w = width, h = height;
   for (int mip = 1; w > 1 || h > 1; ++mip) {
@@ -210,11 +217,14 @@ TextureHandle ResourceTable::CreateTexture(int width, int height, std::span<cons
     w = std::max(w / 2, 1);
     h = std::max(h / 2, 1);
     glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    t.bytes += level.size();
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  bytes_.textures += t.bytes;
+  ++bytes_.textureCount;
   const uint32_t id = NextId();
   textures_.emplace(id, t);
   return TextureHandle{id};
@@ -233,6 +243,8 @@ void ResourceTable::DestroyTexture(TextureHandle handle) {
     if (s == handle) s = {};
   }
   glDeleteTextures(1, &it->second.id);
+  bytes_.textures -= it->second.bytes;
+  --bytes_.textureCount;
   textures_.erase(it);
 }
 
@@ -285,6 +297,9 @@ RenderTargetHandle ResourceTable::CreateRenderTarget(int width, int height) {
     glDeleteTextures(1, &colour.id);
     return {};
   }
+  target.bytes = size_t(width) * size_t(height) * 8;  // RGBA8 colour, 24-bit depth with 8 of stencil
+  bytes_.targets += target.bytes;
+  ++bytes_.targetCount;
   const uint32_t textureId = NextId();
   textures_.emplace(textureId, colour);
   target.colour = TextureHandle{textureId};
@@ -309,6 +324,8 @@ void ResourceTable::DestroyRenderTarget(RenderTargetHandle handle) {
     glDeleteTextures(1, &tex->second.id);
     textures_.erase(tex);
   }
+  bytes_.targets -= it->second.bytes;
+  --bytes_.targetCount;
   targets_.erase(it);
 }
 

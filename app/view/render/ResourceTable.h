@@ -37,6 +37,7 @@ struct GpuMesh {
   GLsizei shadowIndexCount = 0;
   glm::vec3 centre{0.0f};  // bounding sphere, for fitting the shadow map
   float radius = 0.0f;
+  size_t bytes = 0;  // vertex and index data handed to the driver, both copies
 };
 
 struct GpuTexture {
@@ -45,6 +46,7 @@ struct GpuTexture {
   int height = 0;
   bool flipY = false;
   bool ownedByTarget = false;
+  size_t bytes = 0;  // every mip level
 };
 
 struct GpuTarget {
@@ -53,6 +55,15 @@ struct GpuTarget {
   TextureHandle colour;
   int width = 0;
   int height = 0;
+  size_t bytes = 0;  // colour and depth-stencil
+};
+
+// What the table holds in the driver now, by kind; a render target's colour is under targets.
+struct ResourceBytes {
+  size_t meshes = 0;
+  size_t textures = 0;
+  size_t targets = 0;
+  size_t meshCount = 0, textureCount = 0, targetCount = 0;
 };
 
 class ResourceTable {
@@ -81,6 +92,7 @@ class ResourceTable {
   const GpuTarget& TargetOf(RenderTargetHandle handle) const;
   // Every handle a pass names, checked before anything of it is drawn.
   void CheckHandles(const CameraPass& pass) const;
+  ResourceBytes Bytes() const { return bytes_; }
 
  private:
   uint32_t NextId() { return nextId_++; }
@@ -92,6 +104,7 @@ class ResourceTable {
   std::unordered_map<uint32_t, GpuTexture> textures_;
   std::unordered_map<uint32_t, GpuTarget> targets_;
   TextureHandle sprites_[size_t(SpriteKind::Count)] = {};
+  ResourceBytes bytes_;
 };
 
 }  // namespace view

@@ -384,6 +384,37 @@ TEST_F(Renderer, BadResourceDataIsLoggedAndGivesNoHandle) {
   EXPECT_EQ(rendertest::ErrorCount(log_), 3);
 }
 
+// The memory report's figures: what each upload hands the driver, given back when it goes.
+TEST_F(Renderer, HeldBytesFollowEveryUploadAndDestroy) {
+  const ResourceBytes before = renderer_->ResourceBytesHeld();
+  const MeshData box = PrimitiveMeshes::Box({1.0f, 1.0f, 1.0f});
+  const MeshHandle mesh = renderer_->UploadMesh(box);
+  const std::vector<uint8_t> pixels(4 * 2 * 4, 255);
+  const TextureHandle texture = renderer_->CreateTexture(4, 2, pixels);
+  const RenderTargetHandle target = renderer_->CreateRenderTarget(16, 8);
+  EXPECT_FALSE(renderer_->CreateTexture(2, 2, pixels).Valid());  // refused data holds nothing
+  log_.TakeCaptured();
+
+  const ResourceBytes held = renderer_->ResourceBytesHeld();
+  // 52-byte vertices and the indices, then the shadow copy's positions and indices on top.
+  EXPECT_GT(held.meshes - before.meshes, box.positions.size() * 52 + box.indices.size() * 4);
+  EXPECT_EQ(held.meshCount - before.meshCount, 1u);
+  EXPECT_EQ(held.textures - before.textures, 32u + 8u + 4u) << "4x2, 2x1 and 1x1 RGBA levels";
+  EXPECT_EQ(held.textureCount - before.textureCount, 1u);
+  EXPECT_EQ(held.targets - before.targets, 16u * 8u * 8u) << "colour and depth-stencil, 4 bytes a pixel each";
+  EXPECT_EQ(held.targetCount - before.targetCount, 1u);
+
+  renderer_->DestroyMesh(mesh);
+  renderer_->DestroyTexture(texture);
+  renderer_->DestroyRenderTarget(target);
+  const ResourceBytes after = renderer_->ResourceBytesHeld();
+  EXPECT_EQ(after.meshes, before.meshes);
+  EXPECT_EQ(after.textures, before.textures);
+  EXPECT_EQ(after.targets, before.targets);
+  EXPECT_EQ(after.meshCount + after.textureCount + after.targetCount,
+            before.meshCount + before.textureCount + before.targetCount);
+}
+
 TEST_F(Renderer, DestroyedMeshInADrawListIsAProgrammerError) {
   const MeshHandle mesh = renderer_->UploadMesh(PrimitiveMeshes::Box({1.0f, 1.0f, 1.0f}));
   renderer_->DestroyMesh(mesh);

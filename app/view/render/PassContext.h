@@ -21,10 +21,12 @@ struct FrameStats {
   int particles = 0;
   int uiQuads = 0;
   int shadowMapReuses = 0;  // passes whose casters had not moved, so the shadow map was kept
+  int floorBakes = 0;       // passes that shaded their floors afresh
 };
 
 inline constexpr GLuint kTextureUnit = 0;
 inline constexpr GLuint kShadowUnit = 1;
+inline constexpr GLuint kFloorBakeUnit = 2;
 
 // Where a camera pass draws.
 struct PassViewport {

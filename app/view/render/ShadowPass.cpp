@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/view/render/Fnv.h"
 #include "app/view/render/InstanceBuffer.h"
 #include "app/view/render/RenderPrograms.h"
 #include "app/view/render/ResourceTable.h"
@@ -49,19 +50,24 @@ ShadowPass::Result ShadowPass::Draw(const Lighting& light, const PassPlan& plan,
   const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   const glm::mat4 lightView = glm::lookAt(light.shadowCentre - dir * (2.0f * r), light.shadowCentre, up);
   // Fit the map to the casters' bounding spheres as the light sees them (within the radius), so
-  // its texels are spent where shadows can fall.
+  // its texels are spent where shadows can fall. The floors count though they cast nothing: the
+  // map then stays put while an object moves over them.
   glm::vec2 lo(r), hi(-r);
-  for (const Batch& b : plan.casters) {
-    const GpuMesh& mesh = context.resources.MeshOf(b.mesh);
-    for (uint32_t i = b.first; i < b.first + b.count; ++i) {
-      const glm::mat4 model = glm::make_mat4(plan.instances[i].model);
-      const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                    glm::length(glm::vec3(model[2]))});
-      const glm::vec3 centre = glm::vec3(lightView * (model * glm::vec4(mesh.centre, 1.0f)));
-      lo = glm::min(lo, glm::vec2(centre) - mesh.radius * scale);
-      hi = glm::max(hi, glm::vec2(centre) + mesh.radius * scale);
+  auto fit = [&](const std::vector<Batch>& batches) {
+    for (const Batch& b : batches) {
+      const GpuMesh& mesh = context.resources.MeshOf(b.mesh);
+      for (uint32_t i = b.first; i < b.first + b.count; ++i) {
+        const glm::mat4 model = glm::make_mat4(plan.instances[i].model);
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        const glm::vec3 centre = glm::vec3(lightView * (model * glm::vec4(mesh.centre, 1.0f)));
+        lo = glm::min(lo, glm::vec2(centre) - mesh.radius * scale);
+        hi = glm::max(hi, glm::vec2(centre) + mesh.radius * scale);
+      }
     }
-  }
+  };
+  fit(plan.casters);
+  fit(plan.floors);
   lo = glm::max(lo, glm::vec2(-r));
   hi = glm::min(hi, glm::vec2(r));
   if (hi.x <= lo.x || hi.y <= lo.y) {
@@ -76,26 +82,26 @@ ShadowPass::Result ShadowPass::Draw(const Lighting& light, const PassPlan& plan,
   const glm::mat4 lightViewProjection = lightProjection * lightView;
   const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
   result.shadowMatrix = bias * lightViewProjection;
+  result.lightViewProjection = lightViewProjection;
 
   // A pile at rest casts the same shadow frame after frame: skip the pass when nothing that
   // shapes the map has changed since it was drawn.
-  uint64_t key = 1469598103934665603ull;
-  auto mix = [&key](const void* data, size_t bytes) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < bytes; ++i) key = (key ^ p[i]) * 1099511628211ull;
-  };
-  mix(glm::value_ptr(lightViewProjection), sizeof(glm::mat4));
-  mix(&size_, sizeof size_);
+  Fnv hash;
+  hash.Mix(glm::value_ptr(lightViewProjection), sizeof(glm::mat4));
+  hash.Mix(size_);
   for (const Batch& b : plan.casters) {
-    mix(&b.mesh.id, sizeof b.mesh.id);
-    mix(&b.count, sizeof b.count);
-    mix(&plan.instances[b.first], sizeof(InstanceSlot) * b.count);
+    hash.Mix(b.mesh.id);
+    hash.Mix(b.count);
+    hash.Mix(&plan.instances[b.first], sizeof(InstanceSlot) * b.count);
   }
+  const uint64_t key = hash.value;
+  result.key = key;
   if (key == key_) {
     ++context.stats.shadowMapReuses;
     return result;
   }
   key_ = key;
+  result.redrawn = true;
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, size_, size_);

@@ -1,4 +1,4 @@
-// The shadow map of a camera pass: fitted to the casters' bounds as the key light sees them,
+// The shadow map of a camera pass: fitted to the casters' and floors' bounds as the key light sees them,
 // drawn from their coarse shadow copies, and kept from the frame before when nothing that shapes
 // it has changed (a heap at rest). Owns the depth texture and its framebuffer.
 #pragma once
@@ -23,6 +23,9 @@ class ShadowPass {
   struct Result {
     glm::mat4 shadowMatrix{1.0f};  // world to shadow-map texture space and depth
     float texelWorld = 0.0f;       // world size of one map texel
+    glm::mat4 lightViewProjection{1.0f};
+    uint64_t key = 0;              // what shaped the map: the casters, the fit and the light
+    bool redrawn = false;          // false: the map is the one drawn for an earlier frame
   };
 
   ShadowPass() = default;

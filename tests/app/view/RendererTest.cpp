@@ -127,6 +127,51 @@ TEST_F(Renderer, FloorUnderAnObjectIsInItsSoftShadow) {
   EXPECT_NEAR(unshadowed.At(shadowed.x, shadowed.y).r, open, 8);  // the highlight differs a little across the floor
 }
 
+// A floor drawn from its bake looks as the same floor lit and shadowed at every pixel, and the bake
+// follows its caster: it is shaded again when the box moves, and kept while nothing changes.
+TEST_F(Renderer, AFloorDrawnFromItsBakeMatchesTheLitFloorAndFollowsItsCaster) {
+  const MeshHandle floor = renderer_->UploadMesh(PrimitiveMeshes::Floor(16.0f));
+  const MeshHandle box = renderer_->UploadMesh(PrimitiveMeshes::Box({0.8f, 0.8f, 0.8f}));
+  DrawList list;
+  CameraPass& pass = list.AddCamera();
+  pass.view = glm::lookAt(glm::vec3(0.0f, 9.0f, -6.0f), glm::vec3(0.0f, 0.0f, 0.5f), glm::vec3(0, 1, 0));
+  pass.projection = glm::perspective(glm::radians(45.0f), kCanvasWidth / kCanvasHeight, 0.1f, 50.0f);
+  pass.lighting.shadowRadius = 8.0f;
+  pass.lighting.shadowStrength = 0.9f;
+  pass.instances.push_back({floor, glm::mat4(1.0f), glm::vec3(0.7f, 0.8f, 0.86f), 1.0f, {}, false});
+  pass.instances.push_back({box, glm::mat4(1.0f), glm::vec3(0.9f, 0.4f, 0.2f), 1.0f, {}, true});
+
+  auto compare = [&](glm::vec3 boxAt, int wantedBakes) {
+    pass.instances[1].model = glm::translate(glm::mat4(1.0f), boxAt);
+    pass.instances[0].floor = false;
+    const Image lit = Draw(list);
+    pass.instances[0].floor = true;
+    const Image baked = Draw(list);
+    EXPECT_EQ(renderer_->Stats().floorBakes, wantedBakes) << "box at " << boxAt.x << ", " << boxAt.z;
+    int off = 0, shadowed = 0;
+    double total = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const glm::u8vec4 a = lit.At(x, y), b = baked.At(x, y);
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[c]) - int(b[c])));
+        total += d;
+        off += d > 6;
+        shadowed += a.g < 120;
+      }
+    // The bake is as fine as the shadow map: only the shadow's edge, a pixel wide, may differ.
+    EXPECT_LT(off, kWidth * kHeight / 200) << "pixels more than 6 apart";
+    EXPECT_LT(total / (kWidth * kHeight), 0.5);
+    EXPECT_GT(shadowed, 200) << "the box casts a shadow on the floor";
+    return baked;
+  };
+  const Image first = compare({0.0f, 0.8f, 0.0f}, 1);
+  const Image moved = compare({1.5f, 0.8f, 1.5f}, 1);
+  EXPECT_EQ(Draw(list).Pixels(), moved.Pixels());
+  EXPECT_EQ(renderer_->Stats().floorBakes, 0) << "nothing changed: the bake is kept";
+  EXPECT_NE(first.Pixels(), moved.Pixels());
+}
+
 TEST_F(Renderer, OutlineRingsTheSilhouetteAndLeavesTheObject) {
   const MeshHandle sphere = renderer_->UploadMesh(PrimitiveMeshes::Sphere(0.5f, 16, 32));
   DrawList list;

@@ -22,6 +22,7 @@ struct FrameStats {
   int uiQuads = 0;
   int shadowMapReuses = 0;  // passes whose casters had not moved, so the shadow map was kept
   int floorBakes = 0;       // passes that shaded their floors afresh
+  int uiLayerRedraws = 0;   // frames whose UI changed, so its kept picture was drawn again
 };
 
 inline constexpr GLuint kTextureUnit = 0;

@@ -13,8 +13,9 @@ bool RenderPrograms::Build(ShaderDialect dialect, engine::Log& log) {
   outline = ShaderProgram(ShaderSource::Program("outline"), dialect, log);
   particle = ShaderProgram(ShaderSource::Program("particle"), dialect, log);
   ui = ShaderProgram(ShaderSource::Program("ui"), dialect, log);
-  if (!lit.Valid() || !litShadowed.Valid() || !litFloor.Valid() || !floorBake.Valid() || !depth.Valid() || !outline.Valid() || !particle.Valid() || !ui.Valid())
-    return false;
+  uiLayer = ShaderProgram(ShaderSource::Program("ui_layer"), dialect, log);
+  for (const ShaderProgram* p : {&lit, &litShadowed, &litFloor, &floorBake, &depth, &outline, &particle, &ui, &uiLayer})
+    if (!p->Valid()) return false;
   litShadowed.Use();
   litShadowed.Set("uShadowMap", int(kShadowUnit));
   litFloor.Use();
@@ -25,6 +26,8 @@ bool RenderPrograms::Build(ShaderDialect dialect, engine::Log& log) {
   particle.Set("uTexture", int(kTextureUnit));
   ui.Use();
   ui.Set("uTexture", int(kTextureUnit));
+  uiLayer.Use();
+  uiLayer.Set("uTexture", int(kTextureUnit));
   glUseProgram(0);
   return true;
 }

@@ -248,6 +248,25 @@ void main() {
 }
 )";
 
+// The kept UI picture, laid over texel for texel.
+const char* const kUiLayerVertex = R"(
+layout(location = 0) in vec2 aPosition;
+out vec2 vUv;
+void main() {
+  vUv = aPosition * 0.5 + 0.5;
+  gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* const kUiLayerFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;  // premultiplied
+out vec4 oColour;
+void main() {
+  oColour = texture(uTexture, vUv);
+}
+)";
+
 const ShaderProgramSource kPrograms[] = {
     {"lit", kLitVertex, kLitFragment, ""},
     {"lit_shadowed", kLitVertex, kLitFragment, "#define TK_SHADOWS 1\n"},
@@ -257,6 +276,7 @@ const ShaderProgramSource kPrograms[] = {
     {"outline", kOutlineVertex, kOutlineFragment, ""},
     {"particle", kParticleVertex, kParticleFragment, ""},
     {"ui", kUiVertex, kUiFragment, ""},
+    {"ui_layer", kUiLayerVertex, kUiLayerFragment, ""},
 };
 
 }  // namespace

@@ -172,6 +172,44 @@ TEST_F(Renderer, AFloorDrawnFromItsBakeMatchesTheLitFloorAndFollowsItsCaster) {
   EXPECT_NE(first.Pixels(), moved.Pixels());
 }
 
+// The UI is kept as a picture and drawn again only where it changed: after a button moves, the
+// kept picture shows exactly what a renderer drawing the whole UI afresh shows, with nothing left
+// where the button was; an unchanged UI is not drawn again at all.
+TEST_F(Renderer, TheKeptUiRedrawsOnlyWhatChangedAndLeavesNothingBehind) {
+  DrawList list;
+  list.AddCamera() = FrontCamera();
+  UiImage bar;
+  bar.rect = {0.0f, 0.0f, 1080.0f, 200.0f};
+  bar.colour = {0.2f, 0.1f, 0.4f, 0.85f};
+  list.AddImage(bar);
+  UiImage button;
+  button.rect = {800.0f, 400.0f, 150.0f, 150.0f};
+  button.colour = {1.0f, 0.6f, 0.1f, 1.0f};
+  list.AddImage(button);
+  UiText label;
+  label.text = "Level 7";
+  label.rect = {100.0f, 40.0f, 400.0f, 120.0f};
+  list.AddText(label);
+
+  Draw(list);
+  EXPECT_EQ(renderer_->Stats().uiLayerRedraws, 1);
+  const Image same = Draw(list);
+  EXPECT_EQ(renderer_->Stats().uiLayerRedraws, 0) << "nothing changed";
+
+  std::get<UiImage>(list.ui[1]).rect.y = 470.0f;
+  const Image moved = Draw(list);
+  EXPECT_EQ(renderer_->Stats().uiLayerRedraws, 1);
+  EXPECT_TRUE(ColourNear(AtCanvas(moved, {875.0f, 420.0f}), kBackground, 1)) << "where the button was";
+  EXPECT_TRUE(ColourNear(AtCanvas(moved, {875.0f, 600.0f}), {1.0f, 0.6f, 0.1f}, 2)) << "where it is now";
+
+  std::unique_ptr<view::Renderer> fresh = view::Renderer::Create(log_);
+  ASSERT_NE(fresh, nullptr);
+  fresh->Render(list, window_->GetLetterbox());
+  const Image whole = fresh->ReadPixels(window_->DrawableSize());
+  EXPECT_EQ(moved.Pixels(), whole.Pixels()) << "the patched picture differs from one drawn whole";
+  EXPECT_NE(same.Pixels(), moved.Pixels());
+}
+
 TEST_F(Renderer, OutlineRingsTheSilhouetteAndLeavesTheObject) {
   const MeshHandle sphere = renderer_->UploadMesh(PrimitiveMeshes::Sphere(0.5f, 16, 32));
   DrawList list;

@@ -1,5 +1,8 @@
 #include "app/view/render/FloorBake.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/view/render/Fnv.h"
@@ -37,10 +40,10 @@ bool FloorBake::Init(int size, engine::Log& log) {
 bool FloorBake::Update(const CameraPass& pass, const PassPlan& plan, const ShadowPass& map,
                        const ShadowPass::Result& shadow, const PassContext& context) {
   if (plan.floors.empty()) return false;
-  // Everything the lit program reads, and the floors themselves.
+  // Everything the lit program reads but the map, and the floors themselves.
   const Lighting& light = pass.lighting;
   Fnv hash;
-  hash.Mix(shadow.key);
+  hash.Mix(glm::value_ptr(shadow.shadowMatrix), sizeof(glm::mat4));
   hash.Mix(glm::value_ptr(pass.view), sizeof(glm::mat4));
   hash.Mix(light.keyDirection);
   hash.Mix(light.keyColour);
@@ -54,13 +57,24 @@ bool FloorBake::Update(const CameraPass& pass, const PassPlan& plan, const Shado
     hash.Mix(b.count);
     hash.Mix(&plan.instances[b.first], sizeof(InstanceSlot) * b.count);
   }
-  if (hash.value == key_) return true;
-  key_ = hash.value;
+  const bool sameScene = hash.value == sceneKey_;
+  if (sameScene && shadow.key == shadowKey_) return true;
+  glm::ivec4 texels(0, 0, size_, size_);
+  // Only part of the map drawn again since the bake: shade again what reads that part, as far as
+  // the filter and the offset off the surface reach.
+  if (sameScene && shadow.redrawn && shadow.previousKey == shadowKey_) {
+    const int reach = int(std::ceil(std::max(light.shadowSoftness, 0.0f))) + 3;
+    texels = glm::clamp(shadow.changed + glm::ivec4(-reach, -reach, reach, reach), glm::ivec4(0), glm::ivec4(size_));
+  }
+  sceneKey_ = hash.value;
+  shadowKey_ = shadow.key;
   ++context.stats.floorBakes;
+  context.stats.floorBakeTexels += (texels.z - texels.x) * (texels.w - texels.y);
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, size_, size_);
-  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(texels.x, texels.y, texels.z - texels.x, texels.w - texels.y);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -75,6 +89,7 @@ bool FloorBake::Update(const CameraPass& pass, const PassPlan& plan, const Shado
   glActiveTexture(GL_TEXTURE0 + kTextureUnit);
   SetLitUniforms(context.programs.floorBake, pass, shadow, map.Size());
   for (const Batch& b : plan.floors) context.instances.Draw(context.resources.MeshOf(b.mesh), b, false, context.stats);
+  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   return true;
 }

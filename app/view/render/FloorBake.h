@@ -1,6 +1,7 @@
 // A pass's floors shaded once into a texture laid over the shadow map, texel for texel: each holds
 // the lit, shadowed colour of the floor point that falls on it, as the camera sees it. Shaded again
-// only when the map, a floor, the light or the camera changes, so a floor pixel reads one value
+// only when the map, a floor, the light or the camera changes (where only part of the map was
+// drawn again, only that part), so a floor pixel reads one value
 // where it would otherwise light itself and filter two shadow comparisons. Right for convex floors,
 // whose lit faces never hide one another from the light; faces the light misses keep their
 // ambient. Beyond the map's reach a floor shows the bake's edge, so a scene keeps the floor its
@@ -44,7 +45,8 @@ class FloorBake {
   GLuint fbo_ = 0;
   GLuint texture_ = 0;
   int size_ = 0;
-  uint64_t key_ = 0;
+  uint64_t sceneKey_ = 0;   // the floors, the camera and the light as baked
+  uint64_t shadowKey_ = 0;  // the shadow map as baked
 };
 
 }  // namespace view

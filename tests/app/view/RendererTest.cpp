@@ -170,6 +170,22 @@ TEST_F(Renderer, AFloorDrawnFromItsBakeMatchesTheLitFloorAndFollowsItsCaster) {
   EXPECT_EQ(Draw(list).Pixels(), moved.Pixels());
   EXPECT_EQ(renderer_->Stats().floorBakes, 0) << "nothing changed: the bake is kept";
   EXPECT_NE(first.Pixels(), moved.Pixels());
+
+  // Moved once more, floor and all else kept: the map and the bake are drawn again only around
+  // where the box was and where it is, and the picture is the one a renderer drawing it all shows.
+  pass.instances[1].model = glm::translate(glm::mat4(1.0f), {-1.5f, 0.8f, 0.5f});
+  const Image patched = Draw(list);
+  EXPECT_EQ(renderer_->Stats().floorBakes, 1);
+  EXPECT_GT(renderer_->Stats().floorBakeTexels, 0);
+  EXPECT_LT(renderer_->Stats().floorBakeTexels, 1024 * 1024 / 8) << "the whole bake was shaded again";
+  std::unique_ptr<view::Renderer> fresh = view::Renderer::Create(log_);
+  ASSERT_NE(fresh, nullptr);
+  DrawList again = list;
+  again.cameras[0].instances[0].mesh = fresh->UploadMesh(PrimitiveMeshes::Floor(16.0f));
+  again.cameras[0].instances[1].mesh = fresh->UploadMesh(PrimitiveMeshes::Box({0.8f, 0.8f, 0.8f}));
+  fresh->Render(again, window_->GetLetterbox());
+  EXPECT_EQ(patched.Pixels(), fresh->ReadPixels(window_->DrawableSize()).Pixels())
+      << "the patched bake differs from one shaded whole";
 }
 
 // The UI is kept as a picture and drawn again only where it changed: after a button moves, the

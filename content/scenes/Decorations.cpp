@@ -5,6 +5,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/view/Camera.h"
+#include "engine/core/ActiveAlong.h"
 #include "engine/view/ParticleEmitter.h"
 #include "game/effects/RenderParticlesEffect.h"
 #include "game/effects/RotatingLight.h"
@@ -38,6 +39,8 @@ void AddVictoryBackdrop(engine::Scene& s, SceneObject& panel, glm::vec2 panelSiz
   // Confetti: a stream filmed by its own camera into a picture as large as the panel.
   SceneObject& stage = s.CreateObject("ConfettiStage");
   stage.SetPosition(kConfettiStage);
+  stage.SetActive(false);
+  panel.AddComponent<engine::ActiveAlong>().follower = stage.Handle();
   SceneObject& emitterObject = s.CreateObject("Confetti", &stage);
   emitterObject.SetLocalPosition({0.f, 6.f, 0.f});
   auto& confetti = emitterObject.AddComponent<engine::ParticleEmitter>();

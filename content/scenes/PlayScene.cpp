@@ -77,14 +77,16 @@ SceneObject& WorldObject(engine::Scene& s, const char* name, glm::vec3 at, Scene
   return o;
 }
 
-void StaticBox(engine::Scene& s, const char* name, glm::vec3 centre, glm::vec3 half, bool visible) {
+engine::MeshRenderer* StaticBox(engine::Scene& s, const char* name, glm::vec3 centre, glm::vec3 half, bool visible) {
   SceneObject& o = WorldObject(s, name, centre);
   // Walls hold the heap in but never stand between the player's finger and an object.
   o.AddComponent<engine::Collider>(engine::ShapeDesc::Box(half)).rayTarget = visible;
   if (visible) {
     auto& r = o.AddComponent<engine::MeshRenderer>(kit::OwnMesh(Primitives::Box(half)));
     r.tint = glm::vec4(0.70f, 0.80f, 0.86f, 1.f);
+    return &r;
   }
+  return nullptr;
 }
 
 // The world x at which a point at (rest height, z) shows at horizontal viewport position `u`.
@@ -115,7 +117,7 @@ void SideWall(engine::Scene& s, const char* name, glm::vec2 nearInner, glm::vec2
 // The side walls follow the picture's edges, so the table is a little narrower at the near end,
 // where perspective shows less of it: no object can come to rest where the camera cannot show it.
 void BuildPlayArea(engine::Scene& s) {
-  StaticBox(s, "Floor", {-1.f, -0.5f, -2.f}, {5.6f, 0.5f, 11.5f}, true);
+  StaticBox(s, "Floor", {-1.f, -0.5f, -2.f}, {5.6f, 0.5f, 11.5f}, true)->floor = true;
   auto inner = [](float u, float z, float guard, bool left) {
     const float x = WorldXAtViewport(u, z);
     return glm::vec2(left ? std::min(x, guard) : std::max(x, guard), z);

@@ -22,6 +22,9 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   // Multiplies the mesh's own colours.
   glm::vec4 tint{1.f};
   bool visible = true;
+  // A still, convex surface under everything, such as the table: it casts no shadow, and a front
+  // end may work out the shadows on it once per change rather than at every frame.
+  bool floor = false;
 
   // Drawn this frame: a mesh, visible, enabled, on an object active in the hierarchy.
   bool IsDrawn() const { return mesh && visible && Enabled() && Object().ActiveInHierarchy(); }

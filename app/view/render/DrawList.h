@@ -38,6 +38,9 @@ struct Instance {
   float alpha = 1.0f;      // below 1 the instance draws with the transparent effects, back to front
   Outline outline;         // around the silhouette, over whatever is in front
   bool castsShadow = true;
+  // A still, convex surface under everything (the table): casts no shadow, and the shadows on it
+  // are worked out once per change of the shadow map rather than at every pixel of every frame.
+  bool floor = false;
 };
 
 struct Particle {

@@ -8,8 +8,24 @@
 
 namespace view {
 
+void SetLitUniforms(ShaderProgram& program, const CameraPass& pass, const ShadowPass::Result& shadow, int shadowMapSize) {
+  const Lighting& light = pass.lighting;
+  program.Use();
+  program.Set("uViewProjection", pass.projection * pass.view);
+  program.Set("uLightViewProjection", shadow.lightViewProjection);
+  program.Set("uShadowMatrix", shadow.shadowMatrix);
+  program.Set("uShadowNormalOffset", shadow.texelWorld * 1.5f);
+  program.Set("uKeyDirection", -glm::normalize(light.keyDirection));
+  program.Set("uKeyColour", light.keyColour * light.keyIntensity);
+  program.Set("uSky", light.ambientSky);
+  program.Set("uGround", light.ambientGround);
+  program.Set("uCameraPosition", glm::vec3(glm::inverse(pass.view)[3]));
+  program.Set("uShadowStrength", std::clamp(light.shadowStrength, 0.0f, 1.0f));
+  program.Set("uShadowFilter", std::max(light.shadowSoftness, 0.0f) / float(shadowMapSize));
+}
+
 void OpaquePass::Draw(const CameraPass& pass, const PassViewport& vp, const PassPlan& plan, const ShadowPass& shadowMap,
-                      const ShadowPass::Result& shadow, const PassContext& context) const {
+                      const ShadowPass::Result& shadow, GLuint floorBake, const PassContext& context) const {
   glBindFramebuffer(GL_FRAMEBUFFER, vp.fbo);
   glViewport(vp.rect.x, vp.rect.y, vp.rect.width, vp.rect.height);
   // A scissor keeps the clear off the bars; without bars, skip it (a scissored clear is slower).
@@ -40,20 +56,18 @@ void OpaquePass::Draw(const CameraPass& pass, const PassViewport& vp, const Pass
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadowMap.Texture());
   glActiveTexture(GL_TEXTURE0 + kTextureUnit);
-  const Lighting& light = pass.lighting;
   ShaderProgram& lit = context.programs.Lit(plan.lit);
-  lit.Use();
-  lit.Set("uViewProjection", pass.projection * pass.view);
-  lit.Set("uShadowMatrix", shadow.shadowMatrix);
-  lit.Set("uShadowNormalOffset", shadow.texelWorld * 1.5f);
-  lit.Set("uKeyDirection", -glm::normalize(light.keyDirection));
-  lit.Set("uKeyColour", light.keyColour * light.keyIntensity);
-  lit.Set("uSky", light.ambientSky);
-  lit.Set("uGround", light.ambientGround);
-  lit.Set("uCameraPosition", glm::vec3(glm::inverse(pass.view)[3]));
-  lit.Set("uShadowStrength", std::clamp(light.shadowStrength, 0.0f, 1.0f));
-  lit.Set("uShadowFilter", std::max(light.shadowSoftness, 0.0f) / float(shadowMap.Size()));
+  SetLitUniforms(lit, pass, shadow, shadowMap.Size());
   for (const Batch& b : plan.opaque) context.instances.Draw(context.resources.MeshOf(b.mesh), b, false, context.stats);
+  if (plan.floors.empty()) return;
+  if (floorBake) {
+    glActiveTexture(GL_TEXTURE0 + kFloorBakeUnit);
+    glBindTexture(GL_TEXTURE_2D, floorBake);
+    glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+    SetLitUniforms(context.programs.litFloor, pass, shadow, shadowMap.Size());
+  }
+  for (const Batch& b : plan.floors) context.instances.Draw(context.resources.MeshOf(b.mesh), b, false, context.stats);
+  lit.Use();
 }
 
 }  // namespace view

@@ -21,10 +21,15 @@ struct FrameStats {
   int particles = 0;
   int uiQuads = 0;
   int shadowMapReuses = 0;  // passes whose casters had not moved, so the shadow map was kept
+  int shadowMapRedraws = 0;  // passes that drew the map again, in whole or in part
+  int floorBakes = 0;       // passes that shaded their floors afresh
+  int floorBakeTexels = 0;  // how much of the bake they shaded
+  int uiLayerRedraws = 0;   // frames whose UI changed, so its kept picture was drawn again
 };
 
 inline constexpr GLuint kTextureUnit = 0;
 inline constexpr GLuint kShadowUnit = 1;
+inline constexpr GLuint kFloorBakeUnit = 2;
 
 // Where a camera pass draws.
 struct PassViewport {

@@ -29,15 +29,21 @@ void PassPlan::Build(const CameraPass& pass) {
   instances.clear();
   opaque.clear();
   casters.clear();
+  floors.clear();
   outlined.clear();
   particles.clear();
   blended.clear();
   overlays.clear();
 
   std::vector<Entry> solid, seeThrough;
+  std::vector<const Instance*> floorEntries;
   for (const Instance& inst : pass.instances) {
     if (!inst.mesh.Valid() || inst.alpha <= 0.0f) continue;
     const float distance = -(pass.view * inst.model[3]).z;
+    if (inst.floor && inst.alpha >= 1.0f) {
+      floorEntries.push_back(&inst);
+      continue;
+    }
     (inst.alpha >= 1.0f ? solid : seeThrough).push_back({&inst, distance, distance});
   }
 
@@ -68,6 +74,13 @@ void PassPlan::Build(const CameraPass& pass) {
   }
   for (const Batch& b : opaque) {
     if (solid[b.first].instance->castsShadow) casters.push_back(b);
+  }
+  // Floors last: the objects on them have already claimed their pixels in the depth buffer.
+  for (const Instance* inst : floorEntries) {
+    const uint32_t index = uint32_t(instances.size());
+    instances.push_back(SlotOf(*inst));
+    if (!floors.empty() && floors.back().mesh == inst->mesh) ++floors.back().count;
+    else floors.push_back({inst->mesh, index, 1});
   }
   std::vector<Batch> seeThroughBatches;
   for (const Entry& e : seeThrough) {

@@ -1,5 +1,5 @@
 // What one camera pass draws and in which order, worked out from the draw list alone: opaque
-// batches nearest first with the shadow casters ahead, what the shadow map draws, which lit
+// batches nearest first with the shadow casters ahead and the floors last, what the shadow map draws, which lit
 // program shades them, the outlined instances, and the transparent instances and particle runs
 // far to near. Plain data: it never calls GL, so every choice here can be checked without a
 // context. It never looks a handle up: the renderer checks handles before it plans.
@@ -50,6 +50,7 @@ struct PassPlan {
   std::vector<InstanceSlot> instances;  // opaque batches' slots, then the transparent ones
   std::vector<Batch> opaque;            // casters first, then nearest batch first
   std::vector<Batch> casters;           // what the shadow map draws
+  std::vector<Batch> floors;            // opaque floors, drawn after every other opaque batch
   bool shadows = false;                 // lighting asks for them and something casts one
   LitProgram lit = LitProgram::Plain;
   std::vector<uint32_t> outlined;       // indices into the pass's instances, in list order

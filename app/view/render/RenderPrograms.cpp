@@ -7,18 +7,27 @@ namespace view {
 bool RenderPrograms::Build(ShaderDialect dialect, engine::Log& log) {
   lit = ShaderProgram(ShaderSource::Program("lit"), dialect, log);
   litShadowed = ShaderProgram(ShaderSource::Program("lit_shadowed"), dialect, log);
+  litFloor = ShaderProgram(ShaderSource::Program("lit_floor"), dialect, log);
+  floorBake = ShaderProgram(ShaderSource::Program("floor_bake"), dialect, log);
   depth = ShaderProgram(ShaderSource::Program("depth"), dialect, log);
   outline = ShaderProgram(ShaderSource::Program("outline"), dialect, log);
   particle = ShaderProgram(ShaderSource::Program("particle"), dialect, log);
   ui = ShaderProgram(ShaderSource::Program("ui"), dialect, log);
-  if (!lit.Valid() || !litShadowed.Valid() || !depth.Valid() || !outline.Valid() || !particle.Valid() || !ui.Valid())
-    return false;
+  uiLayer = ShaderProgram(ShaderSource::Program("ui_layer"), dialect, log);
+  for (const ShaderProgram* p : {&lit, &litShadowed, &litFloor, &floorBake, &depth, &outline, &particle, &ui, &uiLayer})
+    if (!p->Valid()) return false;
   litShadowed.Use();
   litShadowed.Set("uShadowMap", int(kShadowUnit));
+  litFloor.Use();
+  litFloor.Set("uFloorBake", int(kFloorBakeUnit));
+  floorBake.Use();
+  floorBake.Set("uShadowMap", int(kShadowUnit));
   particle.Use();
   particle.Set("uTexture", int(kTextureUnit));
   ui.Use();
   ui.Set("uTexture", int(kTextureUnit));
+  uiLayer.Use();
+  uiLayer.Set("uTexture", int(kTextureUnit));
   glUseProgram(0);
   return true;
 }

@@ -15,7 +15,8 @@ std::unique_ptr<Renderer> Renderer::Create(engine::Log& log, const RendererOptio
 }
 
 bool Renderer::Init(const RendererOptions& options) {
-  return programs_.Build(dialect_, log_) && shadow_.Init(options.shadowMapSize, log_);
+  return programs_.Build(dialect_, log_) && shadow_.Init(options.shadowMapSize, log_) &&
+         floorBake_.Init(shadow_.Size(), log_);
 }
 
 Renderer::~Renderer() = default;
@@ -118,7 +119,8 @@ void Renderer::DrawPass(const CameraPass& pass, const PassViewport& vp) {
   instances_.Upload(plan_.instances);
   const PassContext context = Context();
   const ShadowPass::Result shadow = plan_.shadows ? shadow_.Draw(pass.lighting, plan_, context) : ShadowPass::Result{};
-  opaque_.Draw(pass, vp, plan_, shadow_, shadow, context);
+  const bool baked = plan_.shadows && floorBake_.Update(pass, plan_, shadow_, shadow, context);
+  opaque_.Draw(pass, vp, plan_, shadow_, shadow, baked ? floorBake_.Texture() : 0, context);
   outline_.Draw(pass, vp, plan_, context);
   particles_.Draw(pass, plan_, context);
   ui_.DrawOverlays(pass, plan_, context);

@@ -3,7 +3,7 @@
 // the UI in canvas coordinates on top. It owns every GPU resource behind the handles it gives out
 // and knows nothing of scenes or the game. Each camera pass is planned first (PassPlan: what is
 // drawn, in which order, with which program), then drawn by the small passes in turn: shadow,
-// opaque, outline, particles (every blended thing), overlays; the UI last.
+// floor bake, opaque, outline, particles (every blended thing), overlays; the UI last.
 //
 // Needs a current context for its whole life. Bad data (empty or inconsistent meshes, wrong pixel
 // counts, a missing font) is logged once and gives an invalid handle or draws nothing. A handle
@@ -20,6 +20,7 @@
 
 #include "app/view/Letterbox.h"
 #include "app/view/render/DrawList.h"
+#include "app/view/render/FloorBake.h"
 #include "app/view/render/GlyphAtlas.h"
 #include "app/view/render/Image.h"
 #include "app/view/render/InstanceBuffer.h"
@@ -106,6 +107,7 @@ class Renderer {
   RenderPrograms programs_;
   InstanceBuffer instances_;
   ShadowPass shadow_;
+  FloorBake floorBake_;
   OpaquePass opaque_;
   OutlinePass outline_;
   ParticlePass particles_;

@@ -22,6 +22,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
 )" TK_INSTANCE_ATTRIBUTES R"(
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
 uniform vec3 uKeyDirection;  // towards the light
@@ -33,6 +34,9 @@ out vec4 vAlbedo;
 out vec3 vBase;    // albedo x ambient, rim included
 out vec3 vHalf;    // half vector between the eye and the key light
 out vec3 vShadow;  // shadow-map uv and depth (the light's projection is orthographic)
+#ifdef TK_FLOOR
+out float vLit;
+#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -47,14 +51,27 @@ void main() {
   vAlbedo = albedo;
   vBase = albedo.rgb * ambient * (1.0 + 0.22 * rim * rim * rim);
   vHalf = normalize(toEye + uKeyDirection);
+#ifdef TK_FLOOR
+  // Where the floor's bake holds this point: the shadow-map texel it falls on, on faces the key
+  // light reaches; the others have only their ambient.
+  vShadow = (uShadowMatrix * world).xyz;
+  vLit = dot(n, uKeyDirection) > 0.0 ? 1.0 : 0.0;
+#else
   // Sampling the shadow map a little off the surface keeps lit faces free of acne.
   vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+#endif
+#ifdef TK_BAKE
+  // The floor's bake: shaded as seen from the camera, laid out as the light sees it.
+  gl_Position = uLightViewProjection * world;
+#else
   gl_Position = uViewProjection * world;
+#endif
 }
 )";
 
 // TK_SHADOWS selects the shadowed variant: software GL runs both sides of a branch, so the
-// unshadowed variant must not carry the lookups at all.
+// unshadowed variant must not carry the lookups at all. TK_BAKE shades a floor into its bake, and
+// TK_FLOOR draws it from there: one plain lookup in place of the lighting and two filtered ones.
 const char* const kLitFragment = R"(
 in vec3 vNormal;
 in vec4 vAlbedo;
@@ -78,8 +95,17 @@ float KeyVisibility() {
   return s * 0.5;
 }
 #endif
+#ifdef TK_FLOOR
+in float vLit;
+uniform sampler2D uFloorBake;
+#endif
 out vec4 oColour;
 
+#ifdef TK_FLOOR
+void main() {
+  oColour = vec4(mix(vBase, texture(uFloorBake, vShadow.xy).rgb, vLit), 1.0);
+}
+#else
 void main() {
   vec3 n = normalize(vNormal);
   float ndl = max(dot(n, uKeyDirection), 0.0);
@@ -97,6 +123,7 @@ void main() {
   vec3 colour = vBase + uKeyColour * ((vAlbedo.rgb * ndl + highlight) * visible);
   oColour = vec4(colour * vAlbedo.a, vAlbedo.a);
 }
+#endif
 )";
 
 const char* const kDepthVertex = R"(
@@ -221,13 +248,35 @@ void main() {
 }
 )";
 
+// The kept UI picture, laid over texel for texel.
+const char* const kUiLayerVertex = R"(
+layout(location = 0) in vec2 aPosition;
+out vec2 vUv;
+void main() {
+  vUv = aPosition * 0.5 + 0.5;
+  gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* const kUiLayerFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;  // premultiplied
+out vec4 oColour;
+void main() {
+  oColour = texture(uTexture, vUv);
+}
+)";
+
 const ShaderProgramSource kPrograms[] = {
     {"lit", kLitVertex, kLitFragment, ""},
     {"lit_shadowed", kLitVertex, kLitFragment, "#define TK_SHADOWS 1\n"},
+    {"lit_floor", kLitVertex, kLitFragment, "#define TK_FLOOR 1\n"},
+    {"floor_bake", kLitVertex, kLitFragment, "#define TK_SHADOWS 1\n#define TK_BAKE 1\n"},
     {"depth", kDepthVertex, kDepthFragment, ""},
     {"outline", kOutlineVertex, kOutlineFragment, ""},
     {"particle", kParticleVertex, kParticleFragment, ""},
     {"ui", kUiVertex, kUiFragment, ""},
+    {"ui_layer", kUiLayerVertex, kUiLayerFragment, ""},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/view/render/Fnv.h"
 #include "app/view/render/InstanceBuffer.h"
 #include "app/view/render/RenderPrograms.h"
 #include "app/view/render/ResourceTable.h"
@@ -49,19 +50,32 @@ ShadowPass::Result ShadowPass::Draw(const Lighting& light, const PassPlan& plan,
   const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   const glm::mat4 lightView = glm::lookAt(light.shadowCentre - dir * (2.0f * r), light.shadowCentre, up);
   // Fit the map to the casters' bounding spheres as the light sees them (within the radius), so
-  // its texels are spent where shadows can fall.
+  // its texels are spent where shadows can fall. The floors count though they cast nothing: the
+  // map then stays put while an object moves over them.
   glm::vec2 lo(r), hi(-r);
-  for (const Batch& b : plan.casters) {
-    const GpuMesh& mesh = context.resources.MeshOf(b.mesh);
-    for (uint32_t i = b.first; i < b.first + b.count; ++i) {
-      const glm::mat4 model = glm::make_mat4(plan.instances[i].model);
-      const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                    glm::length(glm::vec3(model[2]))});
-      const glm::vec3 centre = glm::vec3(lightView * (model * glm::vec4(mesh.centre, 1.0f)));
-      lo = glm::min(lo, glm::vec2(centre) - mesh.radius * scale);
-      hi = glm::max(hi, glm::vec2(centre) + mesh.radius * scale);
+  previous_.swap(footprints_);
+  footprints_.clear();
+  auto fit = [&](const std::vector<Batch>& batches, bool casters) {
+    for (const Batch& b : batches) {
+      const GpuMesh& mesh = context.resources.MeshOf(b.mesh);
+      for (uint32_t i = b.first; i < b.first + b.count; ++i) {
+        const glm::mat4 model = glm::make_mat4(plan.instances[i].model);
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        const glm::vec2 centre = glm::vec2(lightView * (model * glm::vec4(mesh.centre, 1.0f)));
+        const float radius = mesh.radius * scale;
+        lo = glm::min(lo, centre - radius);
+        hi = glm::max(hi, centre + radius);
+        if (!casters) continue;
+        Fnv what;
+        what.Mix(b.mesh.id);
+        what.Mix(plan.instances[i]);
+        footprints_.push_back({what.value, glm::vec4(centre - radius, centre + radius)});
+      }
     }
-  }
+  };
+  fit(plan.casters, true);
+  fit(plan.floors, false);
   lo = glm::max(lo, glm::vec2(-r));
   hi = glm::min(hi, glm::vec2(r));
   if (hi.x <= lo.x || hi.y <= lo.y) {
@@ -76,30 +90,61 @@ ShadowPass::Result ShadowPass::Draw(const Lighting& light, const PassPlan& plan,
   const glm::mat4 lightViewProjection = lightProjection * lightView;
   const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
   result.shadowMatrix = bias * lightViewProjection;
+  result.lightViewProjection = lightViewProjection;
+  // Footprints in map texels, with a texel to spare for the coarse copies' corners.
+  const glm::vec2 toTexel = glm::vec2(float(size_)) / (hi - lo);
+  for (Footprint& f : footprints_) {
+    f.texels = glm::vec4(glm::floor((glm::vec2(f.texels) - lo) * toTexel) - 2.0f,
+                         glm::ceil((glm::vec2(f.texels.z, f.texels.w) - lo) * toTexel) + 2.0f);
+  }
+  std::sort(footprints_.begin(), footprints_.end(), [](const Footprint& a, const Footprint& b) { return a.what < b.what; });
 
   // A pile at rest casts the same shadow frame after frame: skip the pass when nothing that
   // shapes the map has changed since it was drawn.
-  uint64_t key = 1469598103934665603ull;
-  auto mix = [&key](const void* data, size_t bytes) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < bytes; ++i) key = (key ^ p[i]) * 1099511628211ull;
-  };
-  mix(glm::value_ptr(lightViewProjection), sizeof(glm::mat4));
-  mix(&size_, sizeof size_);
-  for (const Batch& b : plan.casters) {
-    mix(&b.mesh.id, sizeof b.mesh.id);
-    mix(&b.count, sizeof b.count);
-    mix(&plan.instances[b.first], sizeof(InstanceSlot) * b.count);
-  }
+  Fnv hash;
+  hash.Mix(glm::value_ptr(lightViewProjection), sizeof(glm::mat4));
+  hash.Mix(size_);
+  for (const Footprint& f : footprints_) hash.Mix(f.what);
+  const uint64_t key = hash.value;
+  result.key = key;
+  result.previousKey = key_;
   if (key == key_) {
     ++context.stats.shadowMapReuses;
     return result;
   }
+  result.redrawn = true;
+  result.changed = glm::ivec4(0, 0, size_, size_);
+  // While the fit stays, only what moved changes the map: where it was and where it is now.
+  if (key_ != 0 && lightViewProjection == lightViewProjection_) {
+    glm::vec4 changed{float(size_), float(size_), 0.0f, 0.0f};
+    auto add = [&changed](const Footprint& f) {
+      changed = glm::vec4(glm::min(glm::vec2(changed), glm::vec2(f.texels)),
+                          glm::max(glm::vec2(changed.z, changed.w), glm::vec2(f.texels.z, f.texels.w)));
+    };
+    size_t i = 0, j = 0;
+    while (i < footprints_.size() || j < previous_.size()) {
+      if (j == previous_.size() || (i < footprints_.size() && footprints_[i].what < previous_[j].what)) {
+        add(footprints_[i++]);
+      } else if (i == footprints_.size() || previous_[j].what < footprints_[i].what) {
+        add(previous_[j++]);
+      } else {
+        ++i;
+        ++j;
+      }
+    }
+    const glm::ivec4 texels = glm::clamp(glm::ivec4(changed), glm::ivec4(0), glm::ivec4(size_));
+    const float area = float(std::max(texels.z - texels.x, 0)) * float(std::max(texels.w - texels.y, 0));
+    if (area < 0.5f * float(size_) * float(size_)) result.changed = texels;
+  }
   key_ = key;
+  lightViewProjection_ = lightViewProjection;
+  ++context.stats.shadowMapRedraws;
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, size_, size_);
-  glDisable(GL_SCISSOR_TEST);
+  const glm::ivec4& c = result.changed;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(c.x, c.y, c.z - c.x, c.w - c.y);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -115,6 +160,7 @@ ShadowPass::Result ShadowPass::Draw(const Lighting& light, const PassPlan& plan,
   depth.Set("uLightViewProjection", lightViewProjection);
   for (const Batch& b : plan.casters) context.instances.Draw(context.resources.MeshOf(b.mesh), b, true, context.stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
   glCullFace(GL_BACK);
   return result;
 }

@@ -110,31 +110,49 @@ void UiPass::DrawUi(const DrawList& list, const Letterbox& letterbox, GLuint can
   if (list.ui.empty()) return;
   const PixelRect vp = letterbox.GlViewport();
   if (vp.width <= 0 || vp.height <= 0) return;
-  uiBatch_.Build(list.ui, atlas_, letterbox.PixelsPerUnit(), [&context](TextureHandle t) {
+  const float ppu = letterbox.PixelsPerUnit();
+  uiBatch_.Build(list.ui, atlas_, ppu, [&context](TextureHandle t) {
     const GpuTexture& tex = context.resources.TextureOf(t);
     return UiTextureInfo{{tex.width, tex.height}, tex.flipY};
   });
   UploadGlyphs();
-  glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo);
-  glViewport(vp.x, vp.y, vp.width, vp.height);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(vp.x, vp.y, vp.width, vp.height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_STENCIL_TEST);
   SetBlend(BlendMode::Alpha);
-  // A masked run is cut to its clip rect, within the canvas's own scissor.
-  const float ppu = letterbox.PixelsPerUnit();
-  auto scissor = [&vp, ppu](const UiRun& run) {
-    if (!run.clip) {
-      glScissor(vp.x, vp.y, vp.width, vp.height);
-      return;
+  // A camera's picture changes under an unchanged batch: such a UI is drawn afresh every frame.
+  const bool live = std::any_of(uiBatch_.Runs().begin(), uiBatch_.Runs().end(), [&context](const UiRun& run) {
+    return !run.glyphs && run.texture.Valid() && context.resources.TextureOf(run.texture).ownedByTarget;
+  });
+  if (live) {
+    layer_.Forget();
+    glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo);
+    DrawRuns(vp, vp, ppu, context);
+    return;
+  }
+  const PixelRect whole{0, 0, vp.width, vp.height};
+  auto draw = [&](const PixelRect& within) { DrawRuns(whole, within, ppu, context); };
+  if (!layer_.Update(uiBatch_, glyphRevision_, {vp.width, vp.height}, ppu, draw, context.stats)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo);
+    DrawRuns(vp, vp, ppu, context);
+    return;
+  }
+  layer_.Composite(canvasFbo, vp, context);
+}
+
+void UiPass::DrawRuns(const PixelRect& vp, const PixelRect& within, float ppu, const PassContext& context) {
+  glViewport(vp.x, vp.y, vp.width, vp.height);
+  glEnable(GL_SCISSOR_TEST);
+  // Each run is cut to the part being drawn, and a masked run to its clip rect as well.
+  auto scissor = [&vp, &within, ppu](const UiRun& run) {
+    int x0 = within.x, y0 = within.y, x1 = within.x + within.width, y1 = within.y + within.height;
+    if (run.clip) {
+      const Rect& c = *run.clip;
+      x0 = std::max(x0, vp.x + int(std::floor(c.x * ppu)));
+      x1 = std::min(x1, vp.x + int(std::ceil((c.x + c.width) * ppu)));
+      y0 = std::max(y0, vp.y + int(std::floor((kCanvasHeight - c.y - c.height) * ppu)));
+      y1 = std::min(y1, vp.y + int(std::ceil((kCanvasHeight - c.y) * ppu)));
     }
-    const Rect& c = *run.clip;
-    const int x0 = std::max(vp.x, vp.x + int(std::floor(c.x * ppu)));
-    const int x1 = std::min(vp.x + vp.width, vp.x + int(std::ceil((c.x + c.width) * ppu)));
-    const int y0 = std::max(vp.y, vp.y + int(std::floor((kCanvasHeight - c.y - c.height) * ppu)));
-    const int y1 = std::min(vp.y + vp.height, vp.y + int(std::ceil((kCanvasHeight - c.y) * ppu)));
     glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
   };
   DrawBatch(uiBatch_, glm::ortho(0.0f, kCanvasWidth, kCanvasHeight, 0.0f, -1.0f, 1.0f), context, scissor);

@@ -1,6 +1,6 @@
-// Canvas-space quads: the UI over every camera, in list order, and a camera pass's overlays (a
-// tint over its whole view). Owns the UI vertex buffer, the glyph atlas and its texture, which
-// it updates when the atlas has grown.
+// Canvas-space quads: the UI over every camera, in list order, kept as a picture while it stays
+// the same (UiLayer), and a camera pass's overlays (a tint over its whole view). Owns the UI vertex
+// buffer, the glyph atlas and its texture, which it updates when the atlas has grown.
 #pragma once
 
 #include <functional>
@@ -17,6 +17,7 @@
 #include "app/view/render/PassContext.h"
 #include "app/view/render/PassPlan.h"
 #include "app/view/render/UiBatch.h"
+#include "app/view/render/UiLayer.h"
 
 namespace view {
 
@@ -35,6 +36,8 @@ class UiPass {
 
  private:
   void UploadGlyphs();
+  // The built UI batch into the bound framebuffer: the canvas at `viewport`, only within `within`.
+  void DrawRuns(const PixelRect& viewport, const PixelRect& within, float pixelsPerUnit, const PassContext& context);
   // `onRun` (when set) is called before each run is drawn, to set its scissor.
   void DrawBatch(const UiBatch& batch, const glm::mat4& projection, const PassContext& context,
                  const std::function<void(const UiRun&)>& onRun = {});
@@ -45,6 +48,7 @@ class UiPass {
   uint64_t glyphRevision_ = 0;
   GlyphAtlas atlas_;
   UiBatch uiBatch_, overlayBatch_;
+  UiLayer layer_;
 };
 
 }  // namespace view

@@ -60,6 +60,31 @@ TEST(PassPlan, OpaqueBatchesGroupByMeshNearestFirstWithShadowCastersAhead) {
   EXPECT_TRUE(plan.blended.empty());
 }
 
+// A floor casts nothing and is drawn after every other opaque batch, wherever it stands, so the
+// objects on it claim their pixels first; a see-through floor is drawn as any glass is.
+TEST(PassPlan, FloorsCastNothingAndDrawAfterTheOtherOpaqueBatches) {
+  CameraPass pass;
+  Instance floor = At(kRing, 1);
+  floor.floor = true;
+  Instance glassFloor = At(kRing, 6, 0.5f);
+  glassFloor.floor = true;
+  pass.instances = {floor, At(kBox, 4), glassFloor, At(kBall, 9, 1.0f, false)};
+  PassPlan plan;
+  plan.Build(pass);
+
+  ASSERT_EQ(plan.opaque.size(), 2u);
+  EXPECT_EQ(plan.opaque[0].mesh, kBox);
+  EXPECT_EQ(plan.opaque[1].mesh, kBall);
+  ASSERT_EQ(plan.floors.size(), 1u);
+  EXPECT_EQ(plan.floors[0].mesh, kRing);
+  EXPECT_GT(plan.floors[0].first, plan.opaque[1].first) << "the floor's slot follows the other opaque ones";
+  EXPECT_FLOAT_EQ(SlotDistance(plan, plan.floors[0].first), 1.0f);
+  ASSERT_EQ(plan.casters.size(), 2u) << "the box, and the glass floor as any glass";
+  EXPECT_EQ(plan.casters[0].mesh, kBox);
+  ASSERT_EQ(plan.blended.size(), 1u);
+  EXPECT_FLOAT_EQ(plan.blended[0].distance, 6.0f);
+}
+
 // Blending is not commutative: a nearer glass laid down before a farther one shows the wrong
 // colour where they overlap, so the whole blended phase runs strictly far to near.
 TEST(PassPlan, TransparentInstancesAndParticlesDrawFarToNear) {

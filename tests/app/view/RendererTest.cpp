@@ -127,6 +127,105 @@ TEST_F(Renderer, FloorUnderAnObjectIsInItsSoftShadow) {
   EXPECT_NEAR(unshadowed.At(shadowed.x, shadowed.y).r, open, 8);  // the highlight differs a little across the floor
 }
 
+// A floor drawn from its bake looks as the same floor lit and shadowed at every pixel, and the bake
+// follows its caster: it is shaded again when the box moves, and kept while nothing changes.
+TEST_F(Renderer, AFloorDrawnFromItsBakeMatchesTheLitFloorAndFollowsItsCaster) {
+  const MeshHandle floor = renderer_->UploadMesh(PrimitiveMeshes::Floor(16.0f));
+  const MeshHandle box = renderer_->UploadMesh(PrimitiveMeshes::Box({0.8f, 0.8f, 0.8f}));
+  DrawList list;
+  CameraPass& pass = list.AddCamera();
+  pass.view = glm::lookAt(glm::vec3(0.0f, 9.0f, -6.0f), glm::vec3(0.0f, 0.0f, 0.5f), glm::vec3(0, 1, 0));
+  pass.projection = glm::perspective(glm::radians(45.0f), kCanvasWidth / kCanvasHeight, 0.1f, 50.0f);
+  pass.lighting.shadowRadius = 8.0f;
+  pass.lighting.shadowStrength = 0.9f;
+  pass.instances.push_back({floor, glm::mat4(1.0f), glm::vec3(0.7f, 0.8f, 0.86f), 1.0f, {}, false});
+  pass.instances.push_back({box, glm::mat4(1.0f), glm::vec3(0.9f, 0.4f, 0.2f), 1.0f, {}, true});
+
+  auto compare = [&](glm::vec3 boxAt, int wantedBakes) {
+    pass.instances[1].model = glm::translate(glm::mat4(1.0f), boxAt);
+    pass.instances[0].floor = false;
+    const Image lit = Draw(list);
+    pass.instances[0].floor = true;
+    const Image baked = Draw(list);
+    EXPECT_EQ(renderer_->Stats().floorBakes, wantedBakes) << "box at " << boxAt.x << ", " << boxAt.z;
+    int off = 0, shadowed = 0;
+    double total = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const glm::u8vec4 a = lit.At(x, y), b = baked.At(x, y);
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[c]) - int(b[c])));
+        total += d;
+        off += d > 6;
+        shadowed += a.g < 120;
+      }
+    // The bake is as fine as the shadow map: only the shadow's edge, a pixel wide, may differ.
+    EXPECT_LT(off, kWidth * kHeight / 200) << "pixels more than 6 apart";
+    EXPECT_LT(total / (kWidth * kHeight), 0.5);
+    EXPECT_GT(shadowed, 200) << "the box casts a shadow on the floor";
+    return baked;
+  };
+  const Image first = compare({0.0f, 0.8f, 0.0f}, 1);
+  const Image moved = compare({1.5f, 0.8f, 1.5f}, 1);
+  EXPECT_EQ(Draw(list).Pixels(), moved.Pixels());
+  EXPECT_EQ(renderer_->Stats().floorBakes, 0) << "nothing changed: the bake is kept";
+  EXPECT_NE(first.Pixels(), moved.Pixels());
+
+  // Moved once more, floor and all else kept: the map and the bake are drawn again only around
+  // where the box was and where it is, and the picture is the one a renderer drawing it all shows.
+  pass.instances[1].model = glm::translate(glm::mat4(1.0f), {-1.5f, 0.8f, 0.5f});
+  const Image patched = Draw(list);
+  EXPECT_EQ(renderer_->Stats().floorBakes, 1);
+  EXPECT_GT(renderer_->Stats().floorBakeTexels, 0);
+  EXPECT_LT(renderer_->Stats().floorBakeTexels, 1024 * 1024 / 8) << "the whole bake was shaded again";
+  std::unique_ptr<view::Renderer> fresh = view::Renderer::Create(log_);
+  ASSERT_NE(fresh, nullptr);
+  DrawList again = list;
+  again.cameras[0].instances[0].mesh = fresh->UploadMesh(PrimitiveMeshes::Floor(16.0f));
+  again.cameras[0].instances[1].mesh = fresh->UploadMesh(PrimitiveMeshes::Box({0.8f, 0.8f, 0.8f}));
+  fresh->Render(again, window_->GetLetterbox());
+  EXPECT_EQ(patched.Pixels(), fresh->ReadPixels(window_->DrawableSize()).Pixels())
+      << "the patched bake differs from one shaded whole";
+}
+
+// The UI is kept as a picture and drawn again only where it changed: after a button moves, the
+// kept picture shows exactly what a renderer drawing the whole UI afresh shows, with nothing left
+// where the button was; an unchanged UI is not drawn again at all.
+TEST_F(Renderer, TheKeptUiRedrawsOnlyWhatChangedAndLeavesNothingBehind) {
+  DrawList list;
+  list.AddCamera() = FrontCamera();
+  UiImage bar;
+  bar.rect = {0.0f, 0.0f, 1080.0f, 200.0f};
+  bar.colour = {0.2f, 0.1f, 0.4f, 0.85f};
+  list.AddImage(bar);
+  UiImage button;
+  button.rect = {800.0f, 400.0f, 150.0f, 150.0f};
+  button.colour = {1.0f, 0.6f, 0.1f, 1.0f};
+  list.AddImage(button);
+  UiText label;
+  label.text = "Level 7";
+  label.rect = {100.0f, 40.0f, 400.0f, 120.0f};
+  list.AddText(label);
+
+  Draw(list);
+  EXPECT_EQ(renderer_->Stats().uiLayerRedraws, 1);
+  const Image same = Draw(list);
+  EXPECT_EQ(renderer_->Stats().uiLayerRedraws, 0) << "nothing changed";
+
+  std::get<UiImage>(list.ui[1]).rect.y = 470.0f;
+  const Image moved = Draw(list);
+  EXPECT_EQ(renderer_->Stats().uiLayerRedraws, 1);
+  EXPECT_TRUE(ColourNear(AtCanvas(moved, {875.0f, 420.0f}), kBackground, 1)) << "where the button was";
+  EXPECT_TRUE(ColourNear(AtCanvas(moved, {875.0f, 600.0f}), {1.0f, 0.6f, 0.1f}, 2)) << "where it is now";
+
+  std::unique_ptr<view::Renderer> fresh = view::Renderer::Create(log_);
+  ASSERT_NE(fresh, nullptr);
+  fresh->Render(list, window_->GetLetterbox());
+  const Image whole = fresh->ReadPixels(window_->DrawableSize());
+  EXPECT_EQ(moved.Pixels(), whole.Pixels()) << "the patched picture differs from one drawn whole";
+  EXPECT_NE(same.Pixels(), moved.Pixels());
+}
+
 TEST_F(Renderer, OutlineRingsTheSilhouetteAndLeavesTheObject) {
   const MeshHandle sphere = renderer_->UploadMesh(PrimitiveMeshes::Sphere(0.5f, 16, 32));
   DrawList list;

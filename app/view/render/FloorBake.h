@@ -1,0 +1,52 @@
+// A pass's floors shaded once into a texture laid over the shadow map, texel for texel: each holds
+// the lit, shadowed colour of the floor point that falls on it, as the camera sees it. Shaded again
+// only when the map, a floor, the light or the camera changes (where only part of the map was
+// drawn again, only that part), so a floor pixel reads one value
+// where it would otherwise light itself and filter two shadow comparisons. Right for convex floors,
+// whose lit faces never hide one another from the light; faces the light misses keep their
+// ambient. Beyond the map's reach a floor shows the bake's edge, so a scene keeps the floor its
+// camera sees inside the shadow sphere. One bake for the renderer: passes with different floors
+// each shade theirs afresh.
+// Owns the texture and its framebuffer.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+
+#include "app/view/render/DrawList.h"
+#include "app/view/render/PassContext.h"
+#include "app/view/render/PassPlan.h"
+#include "app/view/render/ShadowPass.h"
+
+namespace engine {
+class Log;
+}
+
+namespace view {
+
+class FloorBake {
+ public:
+  FloorBake() = default;
+  ~FloorBake();
+  FloorBake(const FloorBake&) = delete;
+  FloorBake& operator=(const FloorBake&) = delete;
+
+  // The shadow map's size. False, logged, when the driver cannot make the framebuffer.
+  bool Init(int size, engine::Log& log);
+  // Brings the texture up to date with the pass, its floors and the map as `shadow` describes it.
+  // False when there is nothing to bake (no floors).
+  bool Update(const CameraPass& pass, const PassPlan& plan, const ShadowPass& map, const ShadowPass::Result& shadow,
+              const PassContext& context);
+
+  GLuint Texture() const { return texture_; }
+
+ private:
+  GLuint fbo_ = 0;
+  GLuint texture_ = 0;
+  int size_ = 0;
+  uint64_t sceneKey_ = 0;   // the floors, the camera and the light as baked
+  uint64_t shadowKey_ = 0;  // the shadow map as baked
+};
+
+}  // namespace view

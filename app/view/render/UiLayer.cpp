@@ -1,0 +1,170 @@
+#include "app/view/render/UiLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/view/render/RenderPrograms.h"
+
+namespace view {
+namespace {
+
+bool SameRuns(const std::vector<UiRun>& a, const std::vector<UiRun>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const UiRun& x, const UiRun& y) {
+    return x.glyphs == y.glyphs && x.texture == y.texture && x.clip == y.clip && x.first == y.first &&
+           x.count == y.count;
+  });
+}
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+  if (a.width <= 0 || a.height <= 0) return b;
+  if (b.width <= 0 || b.height <= 0) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+UiLayer::UiLayer() {
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindVertexArray(0);
+}
+
+UiLayer::~UiLayer() {
+  glDeleteFramebuffers(1, &fbo_);
+  glDeleteTextures(1, &texture_);
+  glDeleteBuffers(1, &vbo_);
+  glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiLayer::Allocate(glm::ivec2 size) {
+  if (size == size_ && fbo_) return true;
+  valid_ = false;
+  if (!texture_) glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Laid over pixel for pixel: no filtering to pay for.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (!fbo_) glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo_);
+    fbo_ = 0;
+    size_ = {0, 0};
+    return false;
+  }
+  size_ = size;
+  return true;
+}
+
+PixelRect UiLayer::QuadRect(const UiVertex* quad, float ppu) const {
+  glm::vec2 lo = quad[0].position, hi = lo;
+  for (int k = 1; k < 6; ++k) {
+    lo = glm::min(lo, quad[k].position);
+    hi = glm::max(hi, quad[k].position);
+  }
+  // Canvas units from the top-left; picture pixels from the bottom-left, with a pixel to spare
+  // for filtering at the edges.
+  const int x0 = std::max(int(std::floor(lo.x * ppu)) - 2, 0);
+  const int x1 = std::min(int(std::ceil(hi.x * ppu)) + 2, size_.x);
+  const int y0 = std::max(int(std::floor((kCanvasHeight - hi.y) * ppu)) - 2, 0);
+  const int y1 = std::min(int(std::ceil((kCanvasHeight - lo.y) * ppu)) + 2, size_.y);
+  return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+std::optional<PixelRect> UiLayer::Changed(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 size,
+                                          float ppu) const {
+  const PixelRect whole{0, 0, size.x, size.y};
+  if (!valid_ || size != size_ || ppu != pixelsPerUnit_ || glyphRevision != glyphRevision_ ||
+      batch.Vertices().size() != vertices_.size() || !SameRuns(batch.Runs(), runs_))
+    return whole;
+  PixelRect changed{};
+  const std::vector<UiVertex>& now = batch.Vertices();
+  for (size_t i = 0; i + 6 <= now.size(); i += 6) {
+    if (std::memcmp(&now[i], &vertices_[i], 6 * sizeof(UiVertex)) == 0) continue;
+    changed = Union(changed, Union(QuadRect(&now[i], ppu), QuadRect(&vertices_[i], ppu)));
+  }
+  if (changed.width <= 0 || changed.height <= 0) return std::nullopt;
+  return changed;
+}
+
+void UiLayer::Remember(const UiBatch& batch, uint64_t glyphRevision, float ppu) {
+  vertices_ = batch.Vertices();
+  runs_ = batch.Runs();
+  glyphRevision_ = glyphRevision;
+  pixelsPerUnit_ = ppu;
+  // Tiles that some quad reaches, laid over as one rect a run of neighbours in a row; the rest
+  // of the canvas shows no UI at all.
+  const int columns = (size_.x + kTile - 1) / kTile, rows = (size_.y + kTile - 1) / kTile;
+  std::vector<bool> used(size_t(std::max(columns * rows, 0)), false);
+  for (size_t i = 0; i + 6 <= vertices_.size(); i += 6) {
+    const PixelRect r = QuadRect(&vertices_[i], ppu);
+    if (r.width <= 0 || r.height <= 0) continue;
+    for (int ty = r.y / kTile; ty < rows && ty * kTile < r.y + r.height; ++ty)
+      for (int tx = r.x / kTile; tx < columns && tx * kTile < r.x + r.width; ++tx) used[size_t(ty * columns + tx)] = true;
+  }
+  cover_.clear();
+  auto ndc = [](int pixel, int extent) { return std::min(float(pixel) / float(extent), 1.0f) * 2.0f - 1.0f; };
+  for (int ty = 0; ty < rows; ++ty) {
+    for (int tx = 0; tx < columns;) {
+      if (!used[size_t(ty * columns + tx)]) {
+        ++tx;
+        continue;
+      }
+      int end = tx;
+      while (end < columns && used[size_t(ty * columns + end)]) ++end;
+      const float x0 = ndc(tx * kTile, size_.x), x1 = ndc(end * kTile, size_.x);
+      const float y0 = ndc(ty * kTile, size_.y), y1 = ndc((ty + 1) * kTile, size_.y);
+      cover_.insert(cover_.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+      tx = end;
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(cover_.size() * sizeof(float)), cover_.data(), GL_DYNAMIC_DRAW);
+}
+
+bool UiLayer::Update(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 size, float ppu, const Draw& draw,
+                     FrameStats& stats) {
+  const std::optional<PixelRect> changed = Changed(batch, glyphRevision, size, ppu);
+  if (!changed) return true;
+  if (!Allocate(size)) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, size_.x, size_.y);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(changed->x, changed->y, changed->width, changed->height);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  draw(*changed);
+  glDisable(GL_SCISSOR_TEST);
+  Remember(batch, glyphRevision, ppu);
+  valid_ = true;
+  ++stats.uiLayerRedraws;
+  return true;
+}
+
+void UiLayer::Composite(GLuint fbo, const PixelRect& viewport, const PassContext& context) {
+  if (!valid_ || cover_.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+  ShaderProgram& program = context.programs.uiLayer;
+  program.Use();
+  glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(cover_.size() / 2));
+  ++context.stats.drawCalls;
+}
+
+}  // namespace view

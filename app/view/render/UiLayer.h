@@ -1,0 +1,61 @@
+// The UI kept as a picture: laid over each frame as the tiles that hold some of it, and
+// drawn again only where it changed (a bobbing button redraws its own patch, not the whole UI).
+// A UI that stays the same, as most of a level's does, then costs one lookup a pixel under it
+// rather than every overlapping image and glyph blended again. The caller decides what may be
+// kept (not a picture that a camera redraws each frame). Owns the texture, its framebuffer and
+// the tiles' buffer.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/view/Letterbox.h"
+#include "app/view/render/PassContext.h"
+#include "app/view/render/UiBatch.h"
+
+namespace view {
+
+class UiLayer {
+ public:
+  // Draws the batch into the bound framebuffer, `size` pixels, within the rect (bottom-left based).
+  using Draw = std::function<void(const PixelRect& within)>;
+
+  UiLayer();
+  ~UiLayer();
+  UiLayer(const UiLayer&) = delete;
+  UiLayer& operator=(const UiLayer&) = delete;
+
+  // Brings the picture up to date with `batch` laid out at `pixelsPerUnit` into `size` pixels,
+  // drawing what changed with `draw`. False, holding nothing, when the driver cannot make it.
+  bool Update(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 size, float pixelsPerUnit, const Draw& draw,
+              FrameStats& stats);
+  void Forget() { valid_ = false; }
+  // Lays the picture over `viewport` of `fbo` (blending as the UI does; the caller sets it).
+  void Composite(GLuint fbo, const PixelRect& viewport, const PassContext& context);
+
+ private:
+  static constexpr int kTile = 32;  // pixels
+  bool Allocate(glm::ivec2 size);
+  // Where the picture and `batch` differ; none when they do not; the whole picture when more than
+  // quads moved (another texture, another number of quads, new glyphs).
+  std::optional<PixelRect> Changed(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 size,
+                                   float pixelsPerUnit) const;
+  PixelRect QuadRect(const UiVertex* quad, float pixelsPerUnit) const;
+  void Remember(const UiBatch& batch, uint64_t glyphRevision, float pixelsPerUnit);
+
+  GLuint fbo_ = 0, texture_ = 0, vao_ = 0, vbo_ = 0;
+  glm::ivec2 size_{0, 0};
+  bool valid_ = false;
+  // What the picture holds.
+  std::vector<UiVertex> vertices_;
+  std::vector<UiRun> runs_;
+  uint64_t glyphRevision_ = 0;
+  float pixelsPerUnit_ = 0.0f;
+  std::vector<float> cover_;  // what to lay over: two triangles a run of tiles, in the picture's normalised coordinates
+};
+
+}  // namespace view

@@ -94,6 +94,7 @@ BareWorld::BareWorld(glm::vec3 gravity)
                                                        solver_.get(), config_.get())) {
   world_->setGravity(ToBt(gravity));
   world_->getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+  world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;  // as PhysicsWorld: overlaps by position alone
 }
 
 BareWorld::~BareWorld() {
@@ -115,6 +116,7 @@ int BareWorld::Add(const engine::BodyDesc& d) {
   info.m_startWorldTransform = btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
                                            ToBt(d.position));
   info.m_friction = d.friction;
+  info.m_rollingFriction = d.rollingFriction;
   info.m_restitution = d.restitution;
   info.m_linearDamping = d.linearDamping;
   info.m_angularDamping = d.angularDamping;

@@ -18,6 +18,9 @@ struct BodyDesc {
   static constexpr float kDefaultAngularDamping = 0.4f;
   static constexpr float kDefaultLinearSleepThreshold = 0.2f;   // units per second
   static constexpr float kDefaultAngularSleepThreshold = 1.0f;  // radians per second
+  // Our shapes are rigid hulls: without some resistance a round one on a flat floor rolls on and
+  // on. Units of length: the torque a contact resists with is this times its normal force.
+  static constexpr float kDefaultRollingFriction = 0.01f;
 
   ShapeDesc shape;
   float mass = 1.0f;       // 0: static, never moves unless placed with SetTransform
@@ -26,11 +29,13 @@ struct BodyDesc {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale{1.0f};
   float friction = 0.5f;
+  float rollingFriction = kDefaultRollingFriction;
   float restitution = 0.0f;
   // Fraction of velocity lost per second, 0..1.
   float linearDamping = kDefaultLinearDamping;
   float angularDamping = kDefaultAngularDamping;
-  // Below both speeds for a while (2 s), a body may fall asleep with its whole resting pile.
+  // Below both speeds for a while (2 s), a body may fall asleep with its whole resting pile;
+  // speeds averaged over a fraction of a second count, so a single fast step does not undo it.
   float linearSleepThreshold = kDefaultLinearSleepThreshold;
   float angularSleepThreshold = kDefaultAngularSleepThreshold;
   bool colliderEnabled = true;

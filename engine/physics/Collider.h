@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/physics/BodyDesc.h"
 #include "engine/physics/ShapeDesc.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ class Collider : public ComponentOf<Collider> {
 
   ShapeDesc shape;
   float friction = 0.5f;
+  float rollingFriction = BodyDesc::kDefaultRollingFriction;
   float restitution = 0.f;
   // Pointer rays pass through colliders that are not ray targets (invisible walls).
   bool rayTarget = true;

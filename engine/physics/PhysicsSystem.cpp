@@ -65,6 +65,7 @@ BodyDesc PhysicsSystem::Describe(SceneObject& object) const {
   if (collider) {
     desc.shape = collider->shape;
     desc.friction = collider->friction;
+    desc.rollingFriction = collider->rollingFriction;
     desc.restitution = collider->restitution;
     desc.rayTarget = collider->rayTarget;
   }

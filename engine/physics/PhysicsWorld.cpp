@@ -22,6 +22,14 @@ constexpr float kMinHullThickness = 1e-4f;
 constexpr float kFallbackHalfExtent = 0.5f;
 constexpr float kMinFallbackHalfExtent = 0.05f;
 
+// A body is calm while its velocity, averaged over about kCalmSeconds, stays under its sleep
+// thresholds and no single step is faster than kCalmSpikeFactor times them. Bullet alone looks at
+// one step: in a heap one body or another always has a step above the threshold (a contact
+// lost for a step, a push from a neighbour), so the heap never sleeps as a whole. The spike
+// bound keeps the average from hiding the start of a fall.
+constexpr float kCalmSeconds = 0.4f;
+constexpr float kCalmSpikeFactor = 2.5f;
+
 // Static and kinematic bodies never need contacts with each other.
 constexpr int kFixedGroups = btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter;
 
@@ -190,8 +198,12 @@ struct PhysicsWorld::Slot {
   bool rayTarget = true;
   bool inWorld = true;
   std::uint64_t user = 0;
+  btVector3 calmLinear{0, 0, 0};   // averaged velocities
+  btVector3 calmAngular{0, 0, 0};
+  float calmSeconds = 0.0f;        // how long the body has been calm
 
   bool IsDynamic() const { return !kinematic && mass > 0.0f; }
+  void ForgetCalm();
 };
 
 PhysicsWorld::PhysicsWorld(Log* log)
@@ -206,6 +218,10 @@ PhysicsWorld::PhysicsWorld(Log* log)
   // A second friction direction per contact stops small bodies twisting in place; without it a
   // settled heap keeps one jittering member and never falls asleep as a whole.
   world_->getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+  // Every overlap is pushed apart by position alone. Bullet's default turns overlaps shallower
+  // than 4 cm into velocity: each resting contact then kicks its bodies a little at every step,
+  // and two objects dropped into each other fight without end, so their heap never sleeps.
+  world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -329,6 +345,7 @@ BodyDesc PhysicsWorld::Sanitize(const BodyDesc& in) const {
     value = Finite(value) ? std::clamp(value, lo, hi) : fallback;
   };
   clampOr(d.friction, 0.0f, 1e6f, defaults.friction);
+  clampOr(d.rollingFriction, 0.0f, 1e6f, defaults.rollingFriction);
   clampOr(d.restitution, 0.0f, 1.0f, defaults.restitution);
   clampOr(d.linearDamping, 0.0f, 1.0f, defaults.linearDamping);
   clampOr(d.angularDamping, 0.0f, 1.0f, defaults.angularDamping);
@@ -363,6 +380,7 @@ BodyId PhysicsWorld::AddBody(const BodyDesc& in) {
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, slot.shape.get());
   info.m_startWorldTransform = btTransform(ToBt(desc.rotation), ToBt(desc.position));
   info.m_friction = desc.friction;
+  info.m_rollingFriction = desc.rollingFriction;
   info.m_restitution = desc.restitution;
   info.m_linearDamping = desc.linearDamping;
   info.m_angularDamping = desc.angularDamping;
@@ -400,6 +418,7 @@ BodyDesc PhysicsWorld::Describe(BodyId id) const {
   d.rotation = ToGlm(b.getWorldTransform().getRotation());
   d.scale = slot->scale;
   d.friction = b.getFriction();
+  d.rollingFriction = b.getRollingFriction();
   d.restitution = b.getRestitution();
   d.linearDamping = b.getLinearDamping();
   d.angularDamping = b.getAngularDamping();
@@ -430,7 +449,7 @@ void PhysicsWorld::Insert(Slot& slot) {
   if (slot.kinematic) {
     b.forceActivationState(DISABLE_DEACTIVATION);  // Bullet only moves awake kinematic bodies
   } else if (slot.IsDynamic()) {
-    b.activate(true);
+    Rouse(slot);
   }
 }
 
@@ -446,7 +465,52 @@ void PhysicsWorld::WakeTouching(const Slot& slot) {
     const btCollisionObject* other = nullptr;
     if (m->getBody0() == self) other = m->getBody1();
     if (m->getBody1() == self) other = m->getBody0();
-    if (other) const_cast<btCollisionObject*>(other)->activate();
+    if (!other) continue;
+    const auto index = static_cast<std::size_t>(other->getUserIndex());
+    if (index < slots_.size() && slots_[index].body.get() == other && slots_[index].IsDynamic()) {
+      Rouse(slots_[index]);
+    } else {
+      const_cast<btCollisionObject*>(other)->activate();
+    }
+  }
+}
+
+void PhysicsWorld::Slot::ForgetCalm() {
+  calmLinear.setZero();
+  calmAngular.setZero();
+  calmSeconds = 0.0f;
+}
+
+void PhysicsWorld::Rouse(Slot& slot) {
+  slot.body->activate(true);
+  slot.ForgetCalm();
+}
+
+// Lets Bullet put a body to sleep with its island once it has been calm for as long as Bullet
+// asks of a still one; Bullet's own test still puts the still ones to sleep.
+void PhysicsWorld::TrackCalm(float dt) {
+  const float blend = std::min(1.0f, dt / kCalmSeconds);
+  for (Slot& slot : slots_) {
+    if (!slot.body || !slot.inWorld || !slot.IsDynamic()) continue;
+    btRigidBody& b = *slot.body;
+    if (b.getActivationState() == ISLAND_SLEEPING) {
+      slot.ForgetCalm();  // woken by Bullet (a body joining its island), it starts afresh
+      continue;
+    }
+    const btVector3& linear = b.getLinearVelocity();
+    const btVector3& angular = b.getAngularVelocity();
+    slot.calmLinear += (linear - slot.calmLinear) * blend;
+    slot.calmAngular += (angular - slot.calmAngular) * blend;
+    const float lin = b.getLinearSleepingThreshold();
+    const float ang = b.getAngularSleepingThreshold();
+    const float spikeLin = kCalmSpikeFactor * lin;
+    const float spikeAng = kCalmSpikeFactor * ang;
+    const bool calm = slot.calmLinear.length2() < lin * lin && slot.calmAngular.length2() < ang * ang &&
+                      linear.length2() < spikeLin * spikeLin && angular.length2() < spikeAng * spikeAng;
+    slot.calmSeconds = calm ? slot.calmSeconds + dt : 0.0f;
+    if (slot.calmSeconds > gDeactivationTime && b.getActivationState() == ACTIVE_TAG) {
+      b.setActivationState(WANTS_DEACTIVATION);
+    }
   }
 }
 
@@ -502,7 +566,7 @@ void PhysicsWorld::ApplyScale(Slot& slot) {
     slot.shape->calculateLocalInertia(slot.mass, inertia);
     b.setMassProps(slot.mass, inertia);
     b.updateInertiaTensor();
-    b.activate(true);
+    Rouse(slot);
   }
   if (slot.inWorld) world_->updateSingleAabb(&b);
 }
@@ -518,7 +582,7 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
   for (Slot& slot : slots_) {
     if (!slot.body || !slot.IsDynamic()) continue;
     slot.body->setGravity(ToBt(gravity));
-    slot.body->activate(true);
+    Rouse(slot);
   }
 }
 
@@ -584,7 +648,7 @@ void PhysicsWorld::SetTransform(BodyId id, glm::vec3 position, glm::quat rotatio
   // Bullet derives a kinematic body's velocity from the last step's transform: a teleport
   // must not turn into a kick.
   b.setInterpolationWorldTransform(t);
-  if (slot->IsDynamic()) b.activate(true);
+  if (slot->IsDynamic()) Rouse(*slot);
   if (slot->inWorld) world_->updateSingleAabb(&b);
 }
 
@@ -620,7 +684,7 @@ void PhysicsWorld::ApplyImpulse(BodyId id, glm::vec3 impulse) {
     Report(slot->user, "impulse is not finite; ignored");
     return;
   }
-  slot->body->activate(true);
+  Rouse(*slot);
   slot->body->applyCentralImpulse(ToBt(impulse));
 }
 
@@ -632,7 +696,7 @@ void PhysicsWorld::SetLinearVelocity(BodyId id, glm::vec3 velocity) {
     return;
   }
   slot->body->setLinearVelocity(ToBt(velocity));
-  if (slot->inWorld) slot->body->activate(true);
+  if (slot->inWorld) Rouse(*slot);
 }
 
 glm::vec3 PhysicsWorld::LinearVelocity(BodyId id) const {
@@ -648,7 +712,7 @@ void PhysicsWorld::SetAngularVelocity(BodyId id, glm::vec3 velocity) {
     return;
   }
   slot->body->setAngularVelocity(ToBt(velocity));
-  if (slot->inWorld) slot->body->activate(true);
+  if (slot->inWorld) Rouse(*slot);
 }
 
 glm::vec3 PhysicsWorld::AngularVelocity(BodyId id) const {
@@ -676,7 +740,7 @@ std::optional<BodyTransform> PhysicsWorld::MovingTransform(BodyId id) const {
 
 void PhysicsWorld::Wake(BodyId id) {
   Slot* slot = Find(id);
-  if (slot && slot->IsDynamic()) slot->body->activate(true);
+  if (slot && slot->IsDynamic()) Rouse(*slot);
 }
 
 std::uint64_t PhysicsWorld::User(BodyId id) const {
@@ -692,6 +756,7 @@ void PhysicsWorld::Step(float dt) {
   if (dt <= 0.0f) return;
   // No sub-steps: Bullet then takes dt itself as the one fixed step.
   world_->stepSimulation(dt, 0, dt);
+  TrackCalm(dt);
 }
 
 std::optional<RayHit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 direction,

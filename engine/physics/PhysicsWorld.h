@@ -116,6 +116,8 @@ class PhysicsWorld {
   void Insert(Slot& slot);
   void Withdraw(Slot& slot);
   void WakeTouching(const Slot& slot);
+  void Rouse(Slot& slot);  // wakes the body and starts its calm time afresh
+  void TrackCalm(float dt);
   void ApplyScale(Slot& slot);
   void ApplyMotionType(Slot& slot);
 

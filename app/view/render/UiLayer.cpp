@@ -104,29 +104,34 @@ void UiLayer::Remember(const UiBatch& batch, uint64_t glyphRevision, float ppu) 
   runs_ = batch.Runs();
   glyphRevision_ = glyphRevision;
   pixelsPerUnit_ = ppu;
-  // Bands of rows that some quad reaches; the rest of the canvas shows no UI at all.
-  const int bandCount = (size_.y + kBandRows - 1) / kBandRows;
-  std::vector<bool> used(size_t(std::max(bandCount, 0)), false);
+  // Tiles that some quad reaches, laid over as one rect a run of neighbours in a row; the rest
+  // of the canvas shows no UI at all.
+  const int columns = (size_.x + kTile - 1) / kTile, rows = (size_.y + kTile - 1) / kTile;
+  std::vector<bool> used(size_t(std::max(columns * rows, 0)), false);
   for (size_t i = 0; i + 6 <= vertices_.size(); i += 6) {
     const PixelRect r = QuadRect(&vertices_[i], ppu);
     if (r.width <= 0 || r.height <= 0) continue;
-    for (int b = r.y / kBandRows; b < bandCount && b * kBandRows < r.y + r.height; ++b) used[size_t(b)] = true;
+    for (int ty = r.y / kTile; ty < rows && ty * kTile < r.y + r.height; ++ty)
+      for (int tx = r.x / kTile; tx < columns && tx * kTile < r.x + r.width; ++tx) used[size_t(ty * columns + tx)] = true;
   }
-  bands_.clear();
-  for (int b = 0; b < bandCount;) {
-    if (!used[size_t(b)]) {
-      ++b;
-      continue;
+  cover_.clear();
+  auto ndc = [](int pixel, int extent) { return std::min(float(pixel) / float(extent), 1.0f) * 2.0f - 1.0f; };
+  for (int ty = 0; ty < rows; ++ty) {
+    for (int tx = 0; tx < columns;) {
+      if (!used[size_t(ty * columns + tx)]) {
+        ++tx;
+        continue;
+      }
+      int end = tx;
+      while (end < columns && used[size_t(ty * columns + end)]) ++end;
+      const float x0 = ndc(tx * kTile, size_.x), x1 = ndc(end * kTile, size_.x);
+      const float y0 = ndc(ty * kTile, size_.y), y1 = ndc((ty + 1) * kTile, size_.y);
+      cover_.insert(cover_.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+      tx = end;
     }
-    int end = b;
-    while (end < bandCount && used[size_t(end)]) ++end;
-    const float y0 = float(b * kBandRows) / float(size_.y) * 2.0f - 1.0f;
-    const float y1 = std::min(float(end * kBandRows) / float(size_.y), 1.0f) * 2.0f - 1.0f;
-    bands_.insert(bands_.end(), {-1.0f, y0, 1.0f, y0, 1.0f, y1, -1.0f, y0, 1.0f, y1, -1.0f, y1});
-    b = end;
   }
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bands_.size() * sizeof(float)), bands_.data(), GL_DYNAMIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(cover_.size() * sizeof(float)), cover_.data(), GL_DYNAMIC_DRAW);
 }
 
 bool UiLayer::Update(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 size, float ppu, const Draw& draw,
@@ -150,7 +155,7 @@ bool UiLayer::Update(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 si
 }
 
 void UiLayer::Composite(GLuint fbo, const PixelRect& viewport, const PassContext& context) {
-  if (!valid_ || bands_.empty()) return;
+  if (!valid_ || cover_.empty()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   ShaderProgram& program = context.programs.uiLayer;
@@ -158,7 +163,7 @@ void UiLayer::Composite(GLuint fbo, const PixelRect& viewport, const PassContext
   glActiveTexture(GL_TEXTURE0 + kTextureUnit);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(bands_.size() / 2));
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(cover_.size() / 2));
   ++context.stats.drawCalls;
 }
 

@@ -1,9 +1,9 @@
-// The UI kept as a picture: laid over each frame as a few bands that cover what it holds, and
+// The UI kept as a picture: laid over each frame as the tiles that hold some of it, and
 // drawn again only where it changed (a bobbing button redraws its own patch, not the whole UI).
 // A UI that stays the same, as most of a level's does, then costs one lookup a pixel under it
 // rather than every overlapping image and glyph blended again. The caller decides what may be
 // kept (not a picture that a camera redraws each frame). Owns the texture, its framebuffer and
-// the bands' buffer.
+// the tiles' buffer.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -38,7 +38,7 @@ class UiLayer {
   void Composite(GLuint fbo, const PixelRect& viewport, const PassContext& context);
 
  private:
-  static constexpr int kBandRows = 32;
+  static constexpr int kTile = 32;  // pixels
   bool Allocate(glm::ivec2 size);
   // Where the picture and `batch` differ; none when they do not; the whole picture when more than
   // quads moved (another texture, another number of quads, new glyphs).
@@ -55,7 +55,7 @@ class UiLayer {
   std::vector<UiRun> runs_;
   uint64_t glyphRevision_ = 0;
   float pixelsPerUnit_ = 0.0f;
-  std::vector<float> bands_;  // two triangles a band, in the picture's normalised coordinates
+  std::vector<float> cover_;  // what to lay over: two triangles a run of tiles, in the picture's normalised coordinates
 };
 
 }  // namespace view

@@ -328,6 +328,26 @@ TEST(PhysicsWorld, TakingAwayASupportWakesTheBodyOnIt) {
   }
 }
 
+// A pile that Bullet keeps awake (here one member jiggles) still lets its calm members count
+// towards sleep; lifting one of those into the air must start that count afresh, or it would
+// fall asleep where it was put. Weak gravity: a slow start of the fall is the hard case.
+TEST(PhysicsWorld, ACalmBodyLiftedOutOfAnAwakePileFalls) {
+  PhysicsWorld world;
+  world.SetGravity({0.0f, -1.0f, 0.0f});
+  AddFloor(world);
+  const BodyId calm = world.AddBody(SmallBox({0.0f, 0.25f, 0.0f}));
+  const BodyId jiggling = world.AddBody(SmallBox({0.0f, 0.75f, 0.0f}));
+  for (int i = 0; i < 150; ++i) {
+    world.SetLinearVelocity(jiggling, {i % 2 ? 0.3f : -0.3f, 0.0f, 0.0f});
+    world.Step(kStep);
+  }
+  ASSERT_FALSE(world.IsSleeping(calm));
+  world.SetTransform(calm, {5.0f, 3.0f, 0.0f}, glm::quat(1, 0, 0, 0));
+  StepFor(world, 1.0f);
+  EXPECT_FALSE(world.IsSleeping(calm));
+  EXPECT_LT(world.GetTransform(calm).position.y, 2.7f);
+}
+
 TEST(PhysicsWorld, SameInputsGiveBitIdenticalWorlds) {
   struct Run {
     PhysicsWorld world;

@@ -146,6 +146,13 @@ void MemoryReport::Print(view::Renderer& renderer, const Window& window, size_t 
               "%.2f MiB\n",
               templates / kMiB);
 
+  // The software driver bins every triangle into the tiles it covers before it rasterises, so a
+  // frame's command memory grows with what is drawn.
+  const view::FrameStats& stats = renderer.Stats();
+  std::printf("memory: the last frame drew %d triangles in %d draw calls (%d instances); the software driver's "
+              "binned frame grows with them\n",
+              stats.triangles, stats.drawCalls, stats.instances);
+
   size_t soundBytes = 0, clips = 0;
   const content::GameSounds& sounds = content::GameSounds::Shared();
   for (const auto& clip : sounds.Effects())

@@ -1,7 +1,7 @@
 // Frame cost of the desktop renderer in software GL at 720 x 1280, three paths measured frame by
 // frame in turn (so machine load falls on all three alike):
 //   play_at_rest - a draw list shaped like the play scene: 87 lit, shadowed instances of 29 meshes
-//                  (a few hundred triangles each) on a floor, 10 UI images and 6 texts; nothing
+//                  (a few hundred triangles each) on a floor (drawn from its bake), 10 UI images and 6 texts; nothing
 //                  moves, so the shadow map is kept from the frame before;
 //   play_moving  - the same with one item moving every frame, so the shadow map is redrawn;
 //   bare_draw    - the same meshes and transforms drawn with one minimal shader, one draw call per
@@ -131,6 +131,7 @@ bool BuildList(Renderer& r, DrawList& list) {
     inst.model = g->models[i];
     inst.colour = g->colours[i];
     inst.castsShadow = g->meshOf[i] != kMeshKinds;
+    inst.floor = g->meshOf[i] == kMeshKinds;
     pass.instances.push_back(inst);
   }
   g->viewProjection = pass.projection * pass.view;

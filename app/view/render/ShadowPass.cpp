@@ -70,7 +70,7 @@ ShadowPass::Result ShadowPass::Draw(const Lighting& light, const PassPlan& plan,
         Fnv what;
         what.Mix(b.mesh.id);
         what.Mix(plan.instances[i]);
-        footprints_.push_back({what.value, glm::vec4(centre - radius, centre + radius)});
+        footprints_.push_back({what.value, glm::vec4(centre - radius, centre + radius), b.mesh, i});
       }
     }
   };
@@ -158,7 +158,25 @@ ShadowPass::Result ShadowPass::Draw(const Lighting& light, const PassPlan& plan,
   ShaderProgram& depth = context.programs.depth;
   depth.Use();
   depth.Set("uLightViewProjection", lightViewProjection);
-  for (const Batch& b : plan.casters) context.instances.Draw(context.resources.MeshOf(b.mesh), b, true, context.stats);
+  if (c == glm::ivec4(0, 0, size_, size_)) {
+    for (const Batch& b : plan.casters) context.instances.Draw(context.resources.MeshOf(b.mesh), b, true, context.stats);
+  } else {
+    // Only the casters that reach the part drawn again, neighbours in the instance buffer together.
+    partial_.clear();
+    for (const Footprint& f : footprints_) {
+      if (f.texels.x < float(c.z) && f.texels.z > float(c.x) && f.texels.y < float(c.w) && f.texels.w > float(c.y))
+        partial_.push_back({f.mesh, f.slot, 1});
+    }
+    std::sort(partial_.begin(), partial_.end(), [](const Batch& a, const Batch& b) { return a.first < b.first; });
+    for (size_t i = 0; i < partial_.size();) {
+      Batch run = partial_[i++];
+      while (i < partial_.size() && partial_[i].mesh == run.mesh && partial_[i].first == run.first + run.count) {
+        ++run.count;
+        ++i;
+      }
+      context.instances.Draw(context.resources.MeshOf(run.mesh), run, true, context.stats);
+    }
+  }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_SCISSOR_TEST);
   glCullFace(GL_BACK);

@@ -53,10 +53,13 @@ class ShadowPass {
   struct Footprint {
     uint64_t what = 0;
     glm::vec4 texels{0.0f};  // x0, y0, x1, y1 (light-view units until the fit is known)
+    MeshHandle mesh;
+    uint32_t slot = 0;  // in the plan's instances
   };
   uint64_t key_ = 0;  // what the map holds now; a pass whose casters and light match reuses it
   glm::mat4 lightViewProjection_{0.0f};
   std::vector<Footprint> footprints_, previous_;
+  std::vector<Batch> partial_;
 };
 
 }  // namespace view

@@ -66,6 +66,13 @@ bool FloorBake::Update(const CameraPass& pass, const PassPlan& plan, const Shado
     const int reach = int(std::ceil(std::max(light.shadowSoftness, 0.0f))) + 3;
     texels = glm::clamp(shadow.changed + glm::ivec4(-reach, -reach, reach, reach), glm::ivec4(0), glm::ivec4(size_));
   }
+  // Much of the map new this frame (a heap still falling, a new level): a bake of that much now
+  // would be thrown away next frame, and the software driver keeps the memory it takes (13 MiB
+  // at the peak). The floors are lit directly until the map holds still or only a little moves.
+  if (shadow.redrawn && (texels.z - texels.x) * (texels.w - texels.y) > kMostShadedWhileMoving) {
+    shadowKey_ = 0;
+    return false;
+  }
   sceneKey_ = hash.value;
   shadowKey_ = shadow.key;
   ++context.stats.floorBakes;

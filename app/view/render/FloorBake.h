@@ -35,7 +35,10 @@ class FloorBake {
   // The shadow map's size. False, logged, when the driver cannot make the framebuffer.
   bool Init(int size, engine::Log& log);
   // Brings the texture up to date with the pass, its floors and the map as `shadow` describes it.
-  // False when there is nothing to bake (no floors).
+  // False when there is nothing to bake (no floors), or when more than a small part of the map
+  // was drawn again this frame: the floors are then lit like the rest until the map holds still
+  // for a frame or only a little of it changes (one object flying).
+  static constexpr int kMostShadedWhileMoving = 128 * 128;  // texels
   bool Update(const CameraPass& pass, const PassPlan& plan, const ShadowPass& map, const ShadowPass::Result& shadow,
               const PassContext& context);
 

@@ -128,7 +128,8 @@ TEST_F(Renderer, FloorUnderAnObjectIsInItsSoftShadow) {
 }
 
 // A floor drawn from its bake looks as the same floor lit and shadowed at every pixel, and the bake
-// follows its caster: it is shaded again when the box moves, and kept while nothing changes.
+// follows its caster: it is shaded again when the box moves (only around it when the rest holds
+// still), and kept while nothing changes.
 TEST_F(Renderer, AFloorDrawnFromItsBakeMatchesTheLitFloorAndFollowsItsCaster) {
   const MeshHandle floor = renderer_->UploadMesh(PrimitiveMeshes::Floor(16.0f));
   const MeshHandle box = renderer_->UploadMesh(PrimitiveMeshes::Box({0.8f, 0.8f, 0.8f}));
@@ -140,12 +141,19 @@ TEST_F(Renderer, AFloorDrawnFromItsBakeMatchesTheLitFloorAndFollowsItsCaster) {
   pass.lighting.shadowStrength = 0.9f;
   pass.instances.push_back({floor, glm::mat4(1.0f), glm::vec3(0.7f, 0.8f, 0.86f), 1.0f, {}, false});
   pass.instances.push_back({box, glm::mat4(1.0f), glm::vec3(0.9f, 0.4f, 0.2f), 1.0f, {}, true});
+  const glm::mat4 small = glm::scale(glm::mat4(1.0f), glm::vec3(0.3f));
+  pass.instances.push_back({box, glm::translate(glm::mat4(1.0f), {-2.0f, 0.24f, 1.0f}) * small, glm::vec3(0.2f, 0.6f, 0.9f),
+                            1.0f, {}, true});
 
   auto compare = [&](glm::vec3 boxAt, int wantedBakes) {
     pass.instances[1].model = glm::translate(glm::mat4(1.0f), boxAt);
     pass.instances[0].floor = false;
     const Image lit = Draw(list);
     pass.instances[0].floor = true;
+    // The first frame with the floor counted draws its whole shadow map anew: the floor is lit
+    // directly then, and baked once the map holds still.
+    Draw(list);
+    EXPECT_EQ(renderer_->Stats().floorBakes, 0);
     const Image baked = Draw(list);
     EXPECT_EQ(renderer_->Stats().floorBakes, wantedBakes) << "box at " << boxAt.x << ", " << boxAt.z;
     int off = 0, shadowed = 0;
@@ -171,9 +179,9 @@ TEST_F(Renderer, AFloorDrawnFromItsBakeMatchesTheLitFloorAndFollowsItsCaster) {
   EXPECT_EQ(renderer_->Stats().floorBakes, 0) << "nothing changed: the bake is kept";
   EXPECT_NE(first.Pixels(), moved.Pixels());
 
-  // Moved once more, floor and all else kept: the map and the bake are drawn again only around
-  // where the box was and where it is, and the picture is the one a renderer drawing it all shows.
-  pass.instances[1].model = glm::translate(glm::mat4(1.0f), {-1.5f, 0.8f, 0.5f});
+  // The small box nudged, floor and all else kept: the map and the bake are drawn again only
+  // around where it was and where it is, and the picture is the one a renderer drawing it all shows.
+  pass.instances[2].model = glm::translate(glm::mat4(1.0f), {-2.2f, 0.24f, 1.1f}) * small;
   const Image patched = Draw(list);
   EXPECT_EQ(renderer_->Stats().floorBakes, 1);
   EXPECT_GT(renderer_->Stats().floorBakeTexels, 0);
@@ -183,7 +191,10 @@ TEST_F(Renderer, AFloorDrawnFromItsBakeMatchesTheLitFloorAndFollowsItsCaster) {
   DrawList again = list;
   again.cameras[0].instances[0].mesh = fresh->UploadMesh(PrimitiveMeshes::Floor(16.0f));
   again.cameras[0].instances[1].mesh = fresh->UploadMesh(PrimitiveMeshes::Box({0.8f, 0.8f, 0.8f}));
+  again.cameras[0].instances[2].mesh = again.cameras[0].instances[1].mesh;
   fresh->Render(again, window_->GetLetterbox());
+  fresh->Render(again, window_->GetLetterbox());
+  EXPECT_EQ(fresh->Stats().floorBakes, 1);
   EXPECT_EQ(patched.Pixels(), fresh->ReadPixels(window_->DrawableSize()).Pixels())
       << "the patched bake differs from one shaded whole";
 }

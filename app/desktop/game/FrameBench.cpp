@@ -78,6 +78,9 @@ struct Case {
   double bare = 0;
   double engine = 0, list = 0, render = 0;  // our frame's parts
   size_t objects = 0;
+  // Of the measured frames (every one draws the 3D scene): those that drew the shadow map again,
+  // shaded the floor's bake again, or patched the kept UI picture.
+  int frames = 0, shadowRedraws = 0, floorBakes = 0, uiPatches = 0;
 };
 
 // Frames of the normal loop against a bare draw of the same meshes, alternating frame by frame.
@@ -122,6 +125,11 @@ class Measure {
         engineMs.push_back(ms(t0, tEngine));
         listMs.push_back(ms(tEngine, tList));
         renderMs.push_back(ms(tList, t1));
+        const view::FrameStats& stats = renderer_.Stats();
+        ++result.frames;
+        result.shadowRedraws += stats.shadowMapRedraws > 0;
+        result.floorBakes += stats.floorBakes > 0;
+        result.uiPatches += stats.uiLayerRedraws > 0;
       }
       window_.Present();
     }
@@ -207,8 +215,9 @@ int RunFrameBench(int width, int height) {
                 "median %6.2f ms; ratio %.2f (goal <= 1.3)\n",
                 c.name, c.objects, c.ours, c.bare, c.bare > 0 ? c.ours / c.bare : 0.0);
   for (const Case& c : cases)
-    std::printf("bench: %-22s our frame's parts (medians): engine %.2f ms, draw list %.2f ms, render %.2f ms\n",
-                c.name, c.engine, c.list, c.render);
+    std::printf("bench: %-22s our frame's parts (medians): engine %.2f ms, draw list %.2f ms, render %.2f ms; of %d "
+                "frames, %d drew the shadow map again, %d shaded the floor's bake again, %d patched the kept UI\n",
+                c.name, c.engine, c.list, c.render, c.frames, c.shadowRedraws, c.floorBakes, c.uiPatches);
   std::printf("bench: peak resident memory %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   std::printf("reproduce: build/app/desktop/trinket --bench [--window 720x1280]; on two cores: "
               "LP_NUM_THREADS=2 taskset -c 0,1 build/app/desktop/trinket --bench\n");

@@ -133,10 +133,11 @@ void MemoryReport::Print(view::Renderer& renderer, const Window& window, size_t 
   // Front and back colour buffers and one depth-stencil, each sample 4 bytes.
   const double framebuffer = static_cast<double>(drawable.x) * drawable.y * 4.0 * samples * 3.0 / kMiB;
   const double shadowMiB = double(shadow) * shadow * 4.0 / kMiB, layerMiB = double(drawable.x) * drawable.y * 4.0 / kMiB;
+  const double bakeMiB = double(renderer.FloorBakeBytes()) / kMiB;
   std::printf("memory: also in the driver: glyph atlas %dx%d %.2f MiB (and our copy, the same), shadow map %dx%d "
-              "%.2f MiB and the floor bake of its size %.2f MiB, the UI layer (the drawable, RGBA) %.2f MiB, window "
+              "%.2f MiB and the floor's bake (what of it the floor covers) %.2f MiB, the UI layer (the drawable, RGBA) %.2f MiB, window "
               "framebuffer %dx%d x%d samples about %.2f MiB\n",
-              glyphs.Width(), glyphs.Height(), atlas, shadow, shadow, shadowMiB, shadowMiB, layerMiB, drawable.x,
+              glyphs.Width(), glyphs.Height(), atlas, shadow, shadow, shadowMiB, bakeMiB, layerMiB, drawable.x,
               drawable.y, samples, framebuffer);
 
   // Built by the time any scene with items has run; the report never builds them itself.

@@ -22,24 +22,65 @@ FloorBake::~FloorBake() {
 bool FloorBake::Init(int size, engine::Log& log) {
   size_ = size;
   glGenTextures(1, &texture_);
+  glGenFramebuffers(1, &fbo_);
+  const bool ok = Allocate({0, 0, 1, 1});
+  if (!ok) log.Error("renderer: the floor-bake framebuffer is incomplete on this driver");
+  return ok;
+}
+
+bool FloorBake::Allocate(const glm::ivec4& covered) {
+  covered_ = covered;
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size_, size_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, covered.z - covered.x, covered.w - covered.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
   const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!ok) log.Error("renderer: the floor-bake framebuffer is incomplete on this driver");
   return ok;
+}
+
+glm::vec4 FloorBake::UvRect() const {
+  const glm::vec2 size(std::max(covered_.z - covered_.x, 1), std::max(covered_.w - covered_.y, 1));
+  return {float(covered_.x) / float(size_), float(covered_.y) / float(size_), float(size_) / size.x,
+          float(size_) / size.y};
+}
+
+glm::ivec4 FloorBake::Covered(const PassPlan& plan, const ShadowPass::Result& shadow,
+                              const PassContext& context) const {
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (const Batch& b : plan.floors) {
+    const GpuMesh& mesh = context.resources.MeshOf(b.mesh);
+    for (uint32_t i = b.first; i < b.first + b.count; ++i) {
+      const glm::mat4 toMap = shadow.shadowMatrix * glm::make_mat4(plan.instances[i].model);
+      for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 p((corner & 1) ? mesh.boxMax.x : mesh.boxMin.x, (corner & 2) ? mesh.boxMax.y : mesh.boxMin.y,
+                          (corner & 4) ? mesh.boxMax.z : mesh.boxMin.z);
+        const glm::vec2 uv = glm::vec2(toMap * glm::vec4(p, 1.0f));
+        lo = glm::min(lo, uv);
+        hi = glm::max(hi, uv);
+      }
+    }
+  }
+  // A few texels to spare, so the floor's edge still filters from baked texels.
+  const glm::ivec2 a = glm::clamp(glm::ivec2(glm::floor(lo * float(size_))) - 2, glm::ivec2(0), glm::ivec2(size_));
+  const glm::ivec2 z = glm::clamp(glm::ivec2(glm::ceil(hi * float(size_))) + 2, glm::ivec2(0), glm::ivec2(size_));
+  return {a.x, a.y, z.x, z.y};
 }
 
 bool FloorBake::Update(const CameraPass& pass, const PassPlan& plan, const ShadowPass& map,
                        const ShadowPass::Result& shadow, const PassContext& context) {
   if (plan.floors.empty()) return false;
+  const glm::ivec4 covered = Covered(plan, shadow, context);
+  if (covered.z <= covered.x || covered.w <= covered.y) return false;
+  if (covered != covered_) {
+    sceneKey_ = 0;  // what the texture held is gone
+    if (!Allocate(covered)) return false;
+  }
   // Everything the lit program reads but the map, and the floors themselves.
   const Lighting& light = pass.lighting;
   Fnv hash;
@@ -66,22 +107,28 @@ bool FloorBake::Update(const CameraPass& pass, const PassPlan& plan, const Shado
     const int reach = int(std::ceil(std::max(light.shadowSoftness, 0.0f))) + 3;
     texels = glm::clamp(shadow.changed + glm::ivec4(-reach, -reach, reach, reach), glm::ivec4(0), glm::ivec4(size_));
   }
+  // Of what changed, only what the floors cover.
+  texels = glm::clamp(texels, glm::ivec4(covered.x, covered.y, covered.x, covered.y),
+                      glm::ivec4(covered.z, covered.w, covered.z, covered.w));
+  const int area = std::max(texels.z - texels.x, 0) * std::max(texels.w - texels.y, 0);
   // Much of the map new this frame (a heap still falling, a new level): a bake of that much now
   // would be thrown away next frame, and the software driver keeps the memory it takes (13 MiB
   // at the peak). The floors are lit directly until the map holds still or only a little moves.
-  if (shadow.redrawn && (texels.z - texels.x) * (texels.w - texels.y) > kMostShadedWhileMoving) {
+  if (shadow.redrawn && area > kMostShadedWhileMoving) {
     shadowKey_ = 0;
     return false;
   }
   sceneKey_ = hash.value;
   shadowKey_ = shadow.key;
+  if (area == 0) return true;  // what changed lies beside the floors
   ++context.stats.floorBakes;
-  context.stats.floorBakeTexels += (texels.z - texels.x) * (texels.w - texels.y);
+  context.stats.floorBakeTexels += area;
 
+  // The map's own frame, moved so that the covered part lands on the texture.
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, size_, size_);
+  glViewport(-covered.x, -covered.y, size_, size_);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(texels.x, texels.y, texels.z - texels.x, texels.w - texels.y);
+  glScissor(texels.x - covered.x, texels.y - covered.y, texels.z - texels.x, texels.w - texels.y);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -1,4 +1,5 @@
-// A pass's floors shaded once into a texture laid over the shadow map, texel for texel: each holds
+// A pass's floors shaded once into a texture laid over the part of the shadow map they cover,
+// texel for texel: each holds
 // the lit, shadowed colour of the floor point that falls on it, as the camera sees it. Shaded again
 // only when the map, a floor, the light or the camera changes (where only part of the map was
 // drawn again, only that part), so a floor pixel reads one value
@@ -12,7 +13,10 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
+
+#include <glm/vec4.hpp>
 
 #include "app/view/render/DrawList.h"
 #include "app/view/render/PassContext.h"
@@ -32,7 +36,7 @@ class FloorBake {
   FloorBake(const FloorBake&) = delete;
   FloorBake& operator=(const FloorBake&) = delete;
 
-  // The shadow map's size. False, logged, when the driver cannot make the framebuffer.
+  // `size`: the shadow map's. False, logged, when the driver cannot make the framebuffer.
   bool Init(int size, engine::Log& log);
   // Brings the texture up to date with the pass, its floors and the map as `shadow` describes it.
   // False when there is nothing to bake (no floors), or when more than a small part of the map
@@ -43,11 +47,19 @@ class FloorBake {
               const PassContext& context);
 
   GLuint Texture() const { return texture_; }
+  size_t Bytes() const { return size_t(covered_.z - covered_.x) * size_t(covered_.w - covered_.y) * 4; }
+  // Where the bake lies on the shadow map: its corner in map uv, then map uv to bake uv scale.
+  glm::vec4 UvRect() const;
 
  private:
+  // The map texels the floors cover, x0, y0, x1, y1: the bake holds those alone.
+  glm::ivec4 Covered(const PassPlan& plan, const ShadowPass::Result& shadow, const PassContext& context) const;
+  bool Allocate(const glm::ivec4& covered);
+
   GLuint fbo_ = 0;
   GLuint texture_ = 0;
-  int size_ = 0;
+  int size_ = 0;                // the shadow map's
+  glm::ivec4 covered_{0};       // of the map, what the texture holds
   uint64_t sceneKey_ = 0;   // the floors, the camera and the light as baked
   uint64_t shadowKey_ = 0;  // the shadow map as baked
 };

@@ -25,7 +25,8 @@ void SetLitUniforms(ShaderProgram& program, const CameraPass& pass, const Shadow
 }
 
 void OpaquePass::Draw(const CameraPass& pass, const PassViewport& vp, const PassPlan& plan, const ShadowPass& shadowMap,
-                      const ShadowPass::Result& shadow, GLuint floorBake, const PassContext& context) const {
+                      const ShadowPass::Result& shadow, GLuint floorBake, const glm::vec4& floorBakeRect,
+                      const PassContext& context) const {
   glBindFramebuffer(GL_FRAMEBUFFER, vp.fbo);
   glViewport(vp.rect.x, vp.rect.y, vp.rect.width, vp.rect.height);
   // A scissor keeps the clear off the bars; without bars, skip it (a scissored clear is slower).
@@ -65,6 +66,7 @@ void OpaquePass::Draw(const CameraPass& pass, const PassViewport& vp, const Pass
     glBindTexture(GL_TEXTURE_2D, floorBake);
     glActiveTexture(GL_TEXTURE0 + kTextureUnit);
     SetLitUniforms(context.programs.litFloor, pass, shadow, shadowMap.Size());
+    context.programs.litFloor.Set("uFloorBakeRect", floorBakeRect);
   }
   for (const Batch& b : plan.floors) context.instances.Draw(context.resources.MeshOf(b.mesh), b, false, context.stats);
   lit.Use();

@@ -1,6 +1,6 @@
 // Clears a camera pass's target and draws its opaque batches, lit and (when the plan says so)
 // shadowed, nearest batch first, then the floors: from their bake `floorBake` when there is one
-// (0: lit like the rest). Leaves the lit program in use with its uniforms set, for the
+// (0: lit like the rest), laid on the shadow map at `floorBakeRect` (FloorBake::UvRect). Leaves the lit program in use with its uniforms set, for the
 // transparent instances drawn later in the pass.
 #pragma once
 
@@ -18,7 +18,8 @@ void SetLitUniforms(ShaderProgram& program, const CameraPass& pass, const Shadow
 class OpaquePass {
  public:
   void Draw(const CameraPass& pass, const PassViewport& viewport, const PassPlan& plan, const ShadowPass& shadowMap,
-            const ShadowPass::Result& shadow, GLuint floorBake, const PassContext& context) const;
+            const ShadowPass::Result& shadow, GLuint floorBake, const glm::vec4& floorBakeRect,
+            const PassContext& context) const;
 };
 
 }  // namespace view

@@ -120,7 +120,7 @@ void Renderer::DrawPass(const CameraPass& pass, const PassViewport& vp) {
   const PassContext context = Context();
   const ShadowPass::Result shadow = plan_.shadows ? shadow_.Draw(pass.lighting, plan_, context) : ShadowPass::Result{};
   const bool baked = plan_.shadows && floorBake_.Update(pass, plan_, shadow_, shadow, context);
-  opaque_.Draw(pass, vp, plan_, shadow_, shadow, baked ? floorBake_.Texture() : 0, context);
+  opaque_.Draw(pass, vp, plan_, shadow_, shadow, baked ? floorBake_.Texture() : 0, floorBake_.UvRect(), context);
   outline_.Draw(pass, vp, plan_, context);
   particles_.Draw(pass, plan_, context);
   ui_.DrawOverlays(pass, plan_, context);

@@ -86,6 +86,8 @@ class Renderer {
   Image RenderToImage(const DrawList& list, glm::ivec2 size);
   const FrameStats& Stats() const { return stats_; }
   ResourceBytes ResourceBytesHeld() const { return resources_.Bytes(); }
+  // The floor's bake as it stands (the part of the shadow map the floors cover).
+  size_t FloorBakeBytes() const { return floorBake_.Bytes(); }
 
   // The window's back buffer as last drawn, top row first; read it before presenting.
   Image ReadPixels(glm::ivec2 drawableSize) const;

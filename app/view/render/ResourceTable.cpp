@@ -106,6 +106,8 @@ MeshHandle ResourceTable::UploadMesh(std::span<const glm::vec3> positions, std::
     hi = glm::max(hi, p);
   }
   m.centre = (lo + hi) * 0.5f;
+  m.boxMin = lo;
+  m.boxMax = hi;
   for (const glm::vec3& p : positions) m.radius = std::max(m.radius, glm::length(p - m.centre));
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);

@@ -37,6 +37,7 @@ struct GpuMesh {
   GLsizei shadowIndexCount = 0;
   glm::vec3 centre{0.0f};  // bounding sphere, for fitting the shadow map
   float radius = 0.0f;
+  glm::vec3 boxMin{0.0f}, boxMax{0.0f};  // bounding box, for what a floor covers on the map
   size_t bytes = 0;  // vertex and index data handed to the driver, both copies
 };
 

@@ -98,12 +98,14 @@ float KeyVisibility() {
 #ifdef TK_FLOOR
 in float vLit;
 uniform sampler2D uFloorBake;
+uniform vec4 uFloorBakeRect;  // the bake's corner in map uv, then map uv to bake uv
 #endif
 out vec4 oColour;
 
 #ifdef TK_FLOOR
 void main() {
-  oColour = vec4(mix(vBase, texture(uFloorBake, vShadow.xy).rgb, vLit), 1.0);
+  vec2 uv = (vShadow.xy - uFloorBakeRect.xy) * uFloorBakeRect.zw;
+  oColour = vec4(mix(vBase, texture(uFloorBake, uv).rgb, vLit), 1.0);
 }
 #else
 void main() {

@@ -83,20 +83,23 @@ PixelRect UiLayer::QuadRect(const UiVertex* quad, float ppu) const {
   return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
 }
 
-std::optional<PixelRect> UiLayer::Changed(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 size,
-                                          float ppu) const {
-  const PixelRect whole{0, 0, size.x, size.y};
-  if (!valid_ || size != size_ || ppu != pixelsPerUnit_ || glyphRevision != glyphRevision_ ||
-      batch.Vertices().size() != vertices_.size() || !SameRuns(batch.Runs(), runs_))
-    return whole;
-  PixelRect changed{};
-  const std::vector<UiVertex>& now = batch.Vertices();
-  for (size_t i = 0; i + 6 <= now.size(); i += 6) {
-    if (std::memcmp(&now[i], &vertices_[i], 6 * sizeof(UiVertex)) == 0) continue;
-    changed = Union(changed, Union(QuadRect(&now[i], ppu), QuadRect(&vertices_[i], ppu)));
+bool UiLayer::SameShape(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 size, float ppu) const {
+  return valid_ && size == size_ && ppu == pixelsPerUnit_ && glyphRevision == glyphRevision_ &&
+         batch.Vertices().size() == vertices_.size() && SameRuns(batch.Runs(), runs_);
+}
+
+bool UiLayer::MayLeaveOut(const std::vector<UiVertex>& now, const std::vector<bool>& left, float ppu) const {
+  const size_t quads = now.size() / 6;
+  for (size_t q = 0; q < quads; ++q) {
+    if (!left[q]) continue;
+    const PixelRect a = QuadRect(&now[6 * q], ppu);
+    for (size_t p = q + 1; p < quads; ++p) {
+      if (left[p]) continue;
+      const PixelRect b = QuadRect(&now[6 * p], ppu);
+      if (a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height) return false;
+    }
   }
-  if (changed.width <= 0 || changed.height <= 0) return std::nullopt;
-  return changed;
+  return true;
 }
 
 void UiLayer::Remember(const UiBatch& batch, uint64_t glyphRevision, float ppu) {
@@ -136,21 +139,61 @@ void UiLayer::Remember(const UiBatch& batch, uint64_t glyphRevision, float ppu) 
 
 bool UiLayer::Update(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 size, float ppu, const Draw& draw,
                      FrameStats& stats) {
-  const std::optional<PixelRect> changed = Changed(batch, glyphRevision, size, ppu);
-  if (!changed) return true;
-  if (!Allocate(size)) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, size_.x, size_.y);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(changed->x, changed->y, changed->width, changed->height);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  draw(*changed);
-  glDisable(GL_SCISSOR_TEST);
+  const std::vector<UiVertex>& now = batch.Vertices();
+  const size_t quads = now.size() / 6;
+  PixelRect patch{};
+  if (!SameShape(batch, glyphRevision, size, ppu)) {
+    if (!Allocate(size)) return false;
+    left_.assign(quads, false);
+    still_.assign(quads, 0);
+    patch = {0, 0, size_.x, size_.y};
+  } else {
+    // Quads that moved since the last frame, and those of them the picture still holds.
+    // Quads that moved since the last frame leave the picture (where it held them is drawn again
+    // without them); those left out that have held still for a while go back into it.
+    std::vector<bool> left = left_;
+    PixelRect changed{}, moved{};
+    for (size_t q = 0; q < quads; ++q) {
+      if (std::memcmp(&now[6 * q], &vertices_[6 * q], 6 * sizeof(UiVertex)) == 0) {
+        if (left_[q] && ++still_[q] >= kFramesToSettle) {
+          left[q] = false;
+          changed = Union(changed, QuadRect(&now[6 * q], ppu));
+        }
+        continue;
+      }
+      still_[q] = 0;
+      moved = Union(moved, Union(QuadRect(&now[6 * q], ppu), QuadRect(&vertices_[6 * q], ppu)));
+      if (left_[q]) continue;
+      left[q] = true;
+      changed = Union(changed, QuadRect(&vertices_[6 * q], ppu));
+    }
+    if (MayLeaveOut(now, left, ppu)) {
+      left_.swap(left);
+      patch = changed;
+    } else {
+      // Something now lies over a quad left out: everything goes back into the picture, where
+      // the moved quads were and are, and where the ones left out are now.
+      for (size_t q = 0; q < quads; ++q)
+        if (left_[q]) moved = Union(moved, QuadRect(&now[6 * q], ppu));
+      left_.assign(quads, false);
+      patch = moved;
+    }
+  }
+  still_.resize(quads, 0);
+  if (patch.width > 0 && patch.height > 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, size_.x, size_.y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(patch.x, patch.y, patch.width, patch.height);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    draw(patch, left_);
+    glDisable(GL_SCISSOR_TEST);
+    ++stats.uiLayerRedraws;
+  }
   Remember(batch, glyphRevision, ppu);
   valid_ = true;
-  ++stats.uiLayerRedraws;
   return true;
 }
 

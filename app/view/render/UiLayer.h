@@ -1,5 +1,6 @@
 // The UI kept as a picture: laid over each frame as the tiles that hold some of it, and
-// drawn again only where it changed (a bobbing button redraws its own patch, not the whole UI).
+// drawn again only where it changed; what moves every frame (a bobbing button) is left out of it
+// and drawn over it, when nothing later in the list lies on it.
 // A UI that stays the same, as most of a level's does, then costs one lookup a pixel under it
 // rather than every overlapping image and glyph blended again. The caller decides what may be
 // kept (not a picture that a camera redraws each frame). Owns the texture, its framebuffer and
@@ -21,8 +22,9 @@ namespace view {
 
 class UiLayer {
  public:
-  // Draws the batch into the bound framebuffer, `size` pixels, within the rect (bottom-left based).
-  using Draw = std::function<void(const PixelRect& within)>;
+  // Draws the batch into the bound framebuffer, `size` pixels, within the rect (bottom-left based),
+  // leaving out the quads marked in `left` (one flag a quad).
+  using Draw = std::function<void(const PixelRect& within, const std::vector<bool>& left)>;
 
   UiLayer();
   ~UiLayer();
@@ -34,16 +36,22 @@ class UiLayer {
   bool Update(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 size, float pixelsPerUnit, const Draw& draw,
               FrameStats& stats);
   void Forget() { valid_ = false; }
+  // The quads kept out of the picture, to be drawn over it each frame in list order: those that
+  // move frame after frame (a bobbing icon) with nothing later in the list over them, until they
+  // hold still for half a second. Patching the picture for them every frame would cost more than
+  // drawing them.
+  const std::vector<bool>& Left() const { return left_; }
   // Lays the picture over `viewport` of `fbo` (blending as the UI does; the caller sets it).
   void Composite(GLuint fbo, const PixelRect& viewport, const PassContext& context);
 
  private:
   static constexpr int kTile = 32;  // pixels
   bool Allocate(glm::ivec2 size);
-  // Where the picture and `batch` differ; none when they do not; the whole picture when more than
-  // quads moved (another texture, another number of quads, new glyphs).
-  std::optional<PixelRect> Changed(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 size,
-                                   float pixelsPerUnit) const;
+  // Same textures, runs, glyphs and number of quads as the picture holds: only quads moved.
+  bool SameShape(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 size, float pixelsPerUnit) const;
+  // Whether each quad marked in `left` may be drawn over the picture: no later quad kept in it
+  // covers where the marked one is now.
+  bool MayLeaveOut(const std::vector<UiVertex>& now, const std::vector<bool>& left, float pixelsPerUnit) const;
   PixelRect QuadRect(const UiVertex* quad, float pixelsPerUnit) const;
   void Remember(const UiBatch& batch, uint64_t glyphRevision, float pixelsPerUnit);
 
@@ -55,6 +63,9 @@ class UiLayer {
   std::vector<UiRun> runs_;
   uint64_t glyphRevision_ = 0;
   float pixelsPerUnit_ = 0.0f;
+  std::vector<bool> left_;
+  std::vector<int> still_;  // frames since each quad last moved
+  static constexpr int kFramesToSettle = 30;  // a quad left out this long unmoved goes back in
   std::vector<float> cover_;  // what to lay over: two triangles a run of tiles, in the picture's normalised coordinates
 };
 

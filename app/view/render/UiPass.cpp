@@ -83,16 +83,21 @@ void UiPass::UploadGlyphs() {
 
 void UiPass::DrawBatch(const UiBatch& batch, const glm::mat4& projection, const PassContext& context,
                        const std::function<void(const UiRun&)>& onRun) {
-  if (batch.Vertices().empty()) return;
+  DrawQuads(batch.Vertices(), batch.Runs(), projection, context, onRun);
+}
+
+void UiPass::DrawQuads(const std::vector<UiVertex>& vertices, const std::vector<UiRun>& runs,
+                       const glm::mat4& projection, const PassContext& context,
+                       const std::function<void(const UiRun&)>& onRun) {
+  if (vertices.empty()) return;
   ShaderProgram& ui = context.programs.ui;
   ui.Use();
   ui.Set("uProjection", projection);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.Vertices().size() * sizeof(UiVertex)), batch.Vertices().data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0 + kTextureUnit);
-  for (const UiRun& run : batch.Runs()) {
+  for (const UiRun& run : runs) {
     if (run.count == 0) continue;
     GLuint texture = 0;
     if (run.glyphs) texture = glyphTexture_;
@@ -127,20 +132,51 @@ void UiPass::DrawUi(const DrawList& list, const Letterbox& letterbox, GLuint can
   if (live) {
     layer_.Forget();
     glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo);
-    DrawRuns(vp, vp, ppu, context);
+    DrawRuns(uiBatch_.Vertices(), uiBatch_.Runs(), vp, vp, ppu, context);
     return;
   }
   const PixelRect whole{0, 0, vp.width, vp.height};
-  auto draw = [&](const PixelRect& within) { DrawRuns(whole, within, ppu, context); };
+  // Into the picture: the batch as it is, but for the quads the layer keeps out of it.
+  auto draw = [&](const PixelRect& within, const std::vector<bool>& left) {
+    if (std::none_of(left.begin(), left.end(), [](bool b) { return b; })) {
+      DrawRuns(uiBatch_.Vertices(), uiBatch_.Runs(), whole, within, ppu, context);
+      return;
+    }
+    scratch_ = uiBatch_.Vertices();
+    for (size_t q = 0; q < left.size(); ++q)
+      if (left[q])
+        for (size_t v = 6 * q; v < 6 * q + 6; ++v) scratch_[v].position = scratch_[6 * q].position;
+    DrawRuns(scratch_, uiBatch_.Runs(), whole, within, ppu, context);
+  };
   if (!layer_.Update(uiBatch_, glyphRevision_, {vp.width, vp.height}, ppu, draw, context.stats)) {
     glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo);
-    DrawRuns(vp, vp, ppu, context);
+    DrawRuns(uiBatch_.Vertices(), uiBatch_.Runs(), vp, vp, ppu, context);
     return;
   }
   layer_.Composite(canvasFbo, vp, context);
+  // The quads kept out of the picture (the ones that move frame after frame), over it, in order.
+  const std::vector<bool>& left = layer_.Left();
+  if (std::none_of(left.begin(), left.end(), [](bool b) { return b; })) return;
+  scratch_.clear();
+  scratchRuns_.clear();
+  const std::vector<UiVertex>& all = uiBatch_.Vertices();
+  size_t run = 0;
+  for (size_t q = 0; q < left.size(); ++q) {
+    if (!left[q]) continue;
+    while (run + 1 < uiBatch_.Runs().size() && uiBatch_.Runs()[run].first + uiBatch_.Runs()[run].count <= 6 * q) ++run;
+    const UiRun& from = uiBatch_.Runs()[run];
+    if (scratchRuns_.empty() || scratchRuns_.back().glyphs != from.glyphs || scratchRuns_.back().texture != from.texture ||
+        scratchRuns_.back().clip != from.clip)
+      scratchRuns_.push_back({from.texture, from.glyphs, from.clip, uint32_t(scratch_.size()), 0});
+    scratch_.insert(scratch_.end(), all.begin() + long(6 * q), all.begin() + long(6 * q + 6));
+    scratchRuns_.back().count += 6;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo);
+  DrawRuns(scratch_, scratchRuns_, vp, vp, ppu, context);
 }
 
-void UiPass::DrawRuns(const PixelRect& vp, const PixelRect& within, float ppu, const PassContext& context) {
+void UiPass::DrawRuns(const std::vector<UiVertex>& vertices, const std::vector<UiRun>& runs, const PixelRect& vp,
+                      const PixelRect& within, float ppu, const PassContext& context) {
   glViewport(vp.x, vp.y, vp.width, vp.height);
   glEnable(GL_SCISSOR_TEST);
   // Each run is cut to the part being drawn, and a masked run to its clip rect as well.
@@ -155,7 +191,7 @@ void UiPass::DrawRuns(const PixelRect& vp, const PixelRect& within, float ppu, c
     }
     glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
   };
-  DrawBatch(uiBatch_, glm::ortho(0.0f, kCanvasWidth, kCanvasHeight, 0.0f, -1.0f, 1.0f), context, scissor);
+  DrawQuads(vertices, runs, glm::ortho(0.0f, kCanvasWidth, kCanvasHeight, 0.0f, -1.0f, 1.0f), context, scissor);
   glDisable(GL_SCISSOR_TEST);
 }
 

@@ -36,8 +36,11 @@ class UiPass {
 
  private:
   void UploadGlyphs();
-  // The built UI batch into the bound framebuffer: the canvas at `viewport`, only within `within`.
-  void DrawRuns(const PixelRect& viewport, const PixelRect& within, float pixelsPerUnit, const PassContext& context);
+  // Quads of the UI into the bound framebuffer: the canvas at `viewport`, only within `within`.
+  void DrawRuns(const std::vector<UiVertex>& vertices, const std::vector<UiRun>& runs, const PixelRect& viewport,
+                const PixelRect& within, float pixelsPerUnit, const PassContext& context);
+  void DrawQuads(const std::vector<UiVertex>& vertices, const std::vector<UiRun>& runs, const glm::mat4& projection,
+                 const PassContext& context, const std::function<void(const UiRun&)>& onRun = {});
   // `onRun` (when set) is called before each run is drawn, to set its scissor.
   void DrawBatch(const UiBatch& batch, const glm::mat4& projection, const PassContext& context,
                  const std::function<void(const UiRun&)>& onRun = {});
@@ -49,6 +52,8 @@ class UiPass {
   GlyphAtlas atlas_;
   UiBatch uiBatch_, overlayBatch_;
   UiLayer layer_;
+  std::vector<UiVertex> scratch_;  // the batch with some quads left out, or only those
+  std::vector<UiRun> scratchRuns_;
 };
 
 }  // namespace view

@@ -201,7 +201,8 @@ TEST_F(Renderer, AFloorDrawnFromItsBakeMatchesTheLitFloorAndFollowsItsCaster) {
 
 // The UI is kept as a picture and drawn again only where it changed: after a button moves, the
 // kept picture shows exactly what a renderer drawing the whole UI afresh shows, with nothing left
-// where the button was; an unchanged UI is not drawn again at all.
+// where the button was; an unchanged UI is not drawn again at all, and a button that keeps moving
+// is drawn over the picture until something later in the list lies on it.
 TEST_F(Renderer, TheKeptUiRedrawsOnlyWhatChangedAndLeavesNothingBehind) {
   DrawList list;
   list.AddCamera() = FrontCamera();
@@ -217,6 +218,10 @@ TEST_F(Renderer, TheKeptUiRedrawsOnlyWhatChangedAndLeavesNothingBehind) {
   label.text = "Level 7";
   label.rect = {100.0f, 40.0f, 400.0f, 120.0f};
   list.AddText(label);
+  UiText note;  // later in the list, below where the button goes
+  note.text = "Tap me";
+  note.rect = {780.0f, 700.0f, 300.0f, 100.0f};
+  list.AddText(note);
 
   Draw(list);
   EXPECT_EQ(renderer_->Stats().uiLayerRedraws, 1);
@@ -231,10 +236,36 @@ TEST_F(Renderer, TheKeptUiRedrawsOnlyWhatChangedAndLeavesNothingBehind) {
 
   std::unique_ptr<view::Renderer> fresh = view::Renderer::Create(log_);
   ASSERT_NE(fresh, nullptr);
-  fresh->Render(list, window_->GetLetterbox());
-  const Image whole = fresh->ReadPixels(window_->DrawableSize());
-  EXPECT_EQ(moved.Pixels(), whole.Pixels()) << "the patched picture differs from one drawn whole";
+  auto drawnWhole = [&] {
+    fresh->Render(list, window_->GetLetterbox());
+    return fresh->ReadPixels(window_->DrawableSize());
+  };
+  EXPECT_EQ(moved.Pixels(), drawnWhole().Pixels()) << "the patched picture differs from one drawn whole";
   EXPECT_NE(same.Pixels(), moved.Pixels());
+
+  // Moving frame after frame, the button is drawn over the picture rather than patched into it.
+  std::get<UiImage>(list.ui[1]).rect.y = 520.0f;
+  const Image bobbed = Draw(list);
+  EXPECT_EQ(renderer_->Stats().uiLayerRedraws, 0) << "a button that moves every frame patched the picture";
+  EXPECT_EQ(bobbed.Pixels(), drawnWhole().Pixels());
+
+  // Held still long enough, it goes back into the picture, once.
+  int patches = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    Draw(list);
+    patches += renderer_->Stats().uiLayerRedraws;
+  }
+  EXPECT_EQ(patches, 1);
+  EXPECT_EQ(Draw(list).Pixels(), drawnWhole().Pixels());
+
+  // Moved under a later label, it cannot be drawn over the picture: it is patched into it, under
+  // the label as the list orders them.
+  std::get<UiImage>(list.ui[1]).rect.y = 560.0f;
+  Draw(list);
+  std::get<UiImage>(list.ui[1]).rect.y = 600.0f;
+  const Image covered = Draw(list);
+  EXPECT_EQ(renderer_->Stats().uiLayerRedraws, 1);
+  EXPECT_EQ(covered.Pixels(), drawnWhole().Pixels()) << "the label must stay over the button";
 }
 
 TEST_F(Renderer, OutlineRingsTheSilhouetteAndLeavesTheObject) {

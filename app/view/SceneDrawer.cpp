@@ -243,7 +243,6 @@ void SceneDrawer::AddWorld(engine::Engine& engine, const std::vector<engine::Gra
       instance.colour = glm::vec3(colour);
       instance.alpha = colour.a;
       instance.floor = renderer->floor;
-      instance.castsShadow = !renderer->floor;
       if (const auto* outline = renderer->Object().GetComponent<engine::Outline>(); outline && outline->Enabled())
         instance.outline = Outline{outline->colour, outline->width};
       pass.instances.push_back(instance);

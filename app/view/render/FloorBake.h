@@ -1,14 +1,12 @@
 // A pass's floors shaded once into a texture laid over the part of the shadow map they cover,
-// texel for texel: each holds
-// the lit, shadowed colour of the floor point that falls on it, as the camera sees it. Shaded again
-// only when the map, a floor, the light or the camera changes (where only part of the map was
-// drawn again, only that part), so a floor pixel reads one value
-// where it would otherwise light itself and filter two shadow comparisons. Right for convex floors,
-// whose lit faces never hide one another from the light; faces the light misses keep their
-// ambient. Beyond the map's reach a floor shows the bake's edge, so a scene keeps the floor its
-// camera sees inside the shadow sphere. One bake for the renderer: passes with different floors
-// each shade theirs afresh.
-// Owns the texture and its framebuffer.
+// texel for texel: each holds the lit, shadowed colour of the floor point that falls on it, as the
+// camera sees it. Shaded again only when the map, a floor, the light or the camera changes (where
+// only part of the map was drawn again, only that part), so a floor pixel reads one value where it
+// would otherwise light itself and filter two shadow comparisons. Right for convex floors, whose
+// lit faces never hide one another from the light; faces the light misses keep their ambient.
+// Beyond the map's reach a floor shows the bake's edge, so a scene keeps the floor its camera sees
+// inside the shadow sphere. One bake for the renderer: passes with different floors each shade
+// theirs afresh. Owns the texture and its framebuffer.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -58,10 +56,10 @@ class FloorBake {
 
   GLuint fbo_ = 0;
   GLuint texture_ = 0;
-  int size_ = 0;                // the shadow map's
-  glm::ivec4 covered_{0};       // of the map, what the texture holds
-  uint64_t sceneKey_ = 0;   // the floors, the camera and the light as baked
-  uint64_t shadowKey_ = 0;  // the shadow map as baked
+  int size_ = 0;             // the shadow map's
+  glm::ivec4 covered_{0};    // of the map, what the texture holds
+  uint64_t sceneKey_ = 0;    // the floors, the camera and the light as baked
+  uint64_t shadowKey_ = 0;   // the shadow map as baked
 };
 
 }  // namespace view

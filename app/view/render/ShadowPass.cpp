@@ -69,7 +69,7 @@ ShadowPass::Result ShadowPass::Draw(const Lighting& light, const PassPlan& plan,
         if (!casters) continue;
         Fnv what;
         what.Mix(b.mesh.id);
-        what.Mix(plan.instances[i]);
+        what.Mix(plan.instances[i].model);  // the map holds depth alone: the tint does not shape it
         footprints_.push_back({what.value, glm::vec4(centre - radius, centre + radius), b.mesh, i});
       }
     }

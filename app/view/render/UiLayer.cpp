@@ -102,11 +102,8 @@ bool UiLayer::MayLeaveOut(const std::vector<UiVertex>& now, const std::vector<bo
   return true;
 }
 
-void UiLayer::Remember(const UiBatch& batch, uint64_t glyphRevision, float ppu) {
-  vertices_ = batch.Vertices();
-  runs_ = batch.Runs();
-  glyphRevision_ = glyphRevision;
-  pixelsPerUnit_ = ppu;
+void UiLayer::Cover() {
+  const float ppu = pixelsPerUnit_;
   // Tiles that some quad reaches, laid over as one rect a run of neighbours in a row; the rest
   // of the canvas shows no UI at all.
   const int columns = (size_.x + kTile - 1) / kTile, rows = (size_.y + kTile - 1) / kTile;
@@ -142,13 +139,13 @@ bool UiLayer::Update(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 si
   const std::vector<UiVertex>& now = batch.Vertices();
   const size_t quads = now.size() / 6;
   PixelRect patch{};
-  if (!SameShape(batch, glyphRevision, size, ppu)) {
+  const bool reshaped = !SameShape(batch, glyphRevision, size, ppu);
+  if (reshaped) {
     if (!Allocate(size)) return false;
     left_.assign(quads, false);
     still_.assign(quads, 0);
     patch = {0, 0, size_.x, size_.y};
   } else {
-    // Quads that moved since the last frame, and those of them the picture still holds.
     // Quads that moved since the last frame leave the picture (where it held them is drawn again
     // without them); those left out that have held still for a while go back into it.
     std::vector<bool> left = left_;
@@ -179,8 +176,8 @@ bool UiLayer::Update(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 si
       patch = moved;
     }
   }
-  still_.resize(quads, 0);
-  if (patch.width > 0 && patch.height > 0) {
+  const bool patched = patch.width > 0 && patch.height > 0;
+  if (patched) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, size_.x, size_.y);
     glEnable(GL_SCISSOR_TEST);
@@ -192,7 +189,14 @@ bool UiLayer::Update(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 si
     glDisable(GL_SCISSOR_TEST);
     ++stats.uiLayerRedraws;
   }
-  Remember(batch, glyphRevision, ppu);
+  // A UI that stays the same costs the comparison above and nothing more.
+  if (reshaped || std::memcmp(now.data(), vertices_.data(), now.size() * sizeof(UiVertex)) != 0) {
+    vertices_ = now;
+    runs_ = batch.Runs();
+  }
+  glyphRevision_ = glyphRevision;
+  pixelsPerUnit_ = ppu;
+  if (patched) Cover();
   valid_ = true;
   return true;
 }

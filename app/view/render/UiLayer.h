@@ -53,7 +53,8 @@ class UiLayer {
   // covers where the marked one is now.
   bool MayLeaveOut(const std::vector<UiVertex>& now, const std::vector<bool>& left, float pixelsPerUnit) const;
   PixelRect QuadRect(const UiVertex* quad, float pixelsPerUnit) const;
-  void Remember(const UiBatch& batch, uint64_t glyphRevision, float pixelsPerUnit);
+  // What to lay over: the tiles that the quads the picture was last drawn with reach.
+  void Cover();
 
   GLuint fbo_ = 0, texture_ = 0, vao_ = 0, vbo_ = 0;
   glm::ivec2 size_{0, 0};

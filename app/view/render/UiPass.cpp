@@ -57,7 +57,7 @@ void UiPass::DrawOverlays(const CameraPass& pass, const PassPlan& plan, const Pa
     }
     overlayBatch_.AddImage(image, info);
     SetBlend(o.blend);
-    DrawBatch(overlayBatch_, projection, context);
+    DrawQuads(overlayBatch_.Vertices(), overlayBatch_.Runs(), projection, context);
   }
   glEnable(GL_DEPTH_TEST);
 }
@@ -79,11 +79,6 @@ void UiPass::UploadGlyphs() {
                     atlas_.Pixels().data());
   }
   glyphRevision_ = atlas_.Revision();
-}
-
-void UiPass::DrawBatch(const UiBatch& batch, const glm::mat4& projection, const PassContext& context,
-                       const std::function<void(const UiRun&)>& onRun) {
-  DrawQuads(batch.Vertices(), batch.Runs(), projection, context, onRun);
 }
 
 void UiPass::DrawQuads(const std::vector<UiVertex>& vertices, const std::vector<UiRun>& runs,
@@ -155,24 +150,28 @@ void UiPass::DrawUi(const DrawList& list, const Letterbox& letterbox, GLuint can
   }
   layer_.Composite(canvasFbo, vp, context);
   // The quads kept out of the picture (the ones that move frame after frame), over it, in order.
-  const std::vector<bool>& left = layer_.Left();
-  if (std::none_of(left.begin(), left.end(), [](bool b) { return b; })) return;
+  if (!GatherLeftOut(layer_.Left())) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo);
+  DrawRuns(scratch_, scratchRuns_, vp, vp, ppu, context);
+}
+
+bool UiPass::GatherLeftOut(const std::vector<bool>& left) {
   scratch_.clear();
   scratchRuns_.clear();
   const std::vector<UiVertex>& all = uiBatch_.Vertices();
+  const std::vector<UiRun>& runs = uiBatch_.Runs();
   size_t run = 0;
   for (size_t q = 0; q < left.size(); ++q) {
     if (!left[q]) continue;
-    while (run + 1 < uiBatch_.Runs().size() && uiBatch_.Runs()[run].first + uiBatch_.Runs()[run].count <= 6 * q) ++run;
-    const UiRun& from = uiBatch_.Runs()[run];
-    if (scratchRuns_.empty() || scratchRuns_.back().glyphs != from.glyphs || scratchRuns_.back().texture != from.texture ||
-        scratchRuns_.back().clip != from.clip)
+    while (run + 1 < runs.size() && runs[run].first + runs[run].count <= 6 * q) ++run;
+    const UiRun& from = runs[run];
+    const UiRun* last = scratchRuns_.empty() ? nullptr : &scratchRuns_.back();
+    if (!last || last->glyphs != from.glyphs || last->texture != from.texture || last->clip != from.clip)
       scratchRuns_.push_back({from.texture, from.glyphs, from.clip, uint32_t(scratch_.size()), 0});
     scratch_.insert(scratch_.end(), all.begin() + long(6 * q), all.begin() + long(6 * q + 6));
     scratchRuns_.back().count += 6;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo);
-  DrawRuns(scratch_, scratchRuns_, vp, vp, ppu, context);
+  return !scratch_.empty();
 }
 
 void UiPass::DrawRuns(const std::vector<UiVertex>& vertices, const std::vector<UiRun>& runs, const PixelRect& vp,

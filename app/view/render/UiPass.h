@@ -39,11 +39,11 @@ class UiPass {
   // Quads of the UI into the bound framebuffer: the canvas at `viewport`, only within `within`.
   void DrawRuns(const std::vector<UiVertex>& vertices, const std::vector<UiRun>& runs, const PixelRect& viewport,
                 const PixelRect& within, float pixelsPerUnit, const PassContext& context);
+  // `onRun` (when set) is called before each run is drawn, to set its scissor.
   void DrawQuads(const std::vector<UiVertex>& vertices, const std::vector<UiRun>& runs, const glm::mat4& projection,
                  const PassContext& context, const std::function<void(const UiRun&)>& onRun = {});
-  // `onRun` (when set) is called before each run is drawn, to set its scissor.
-  void DrawBatch(const UiBatch& batch, const glm::mat4& projection, const PassContext& context,
-                 const std::function<void(const UiRun&)>& onRun = {});
+  // The quads marked in `left`, with their runs, into the scratch buffers; false when there are none.
+  bool GatherLeftOut(const std::vector<bool>& left);
 
   GLuint vao_ = 0, vbo_ = 0;
   GLuint glyphTexture_ = 0;

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/runtime/Engine.h"
 #include "tests/game/support/GameHarness.h"
+#include "tests/game/support/LargestHeaps.h"
 
 namespace {
 
@@ -34,17 +35,10 @@ double MedianFrameMicros(testsupport::GameHarness& game, int frames) {
 }
 
 TEST(HeapSleep, TheLargestLevelsHeapSleepsWithinSecondsAndThenCostsLittle) {
-  constexpr int kLargestKinds = 29;
   constexpr int kHeapsWanted = 6;
   constexpr double kSleepSeconds = 15.0;  // 64 heaps of the largest size slept within 13 s
-  int heaps = 0;
-  for (uint64_t seed = 1; seed < 400 && heaps < kHeapsWanted; ++seed) {
-    testsupport::GameHarness game(seed);
-    const int level = 30 + static_cast<int>(seed % 40);
-    game.StartLevel(level, 0.f);
-    if (game.Gm().CurrentLevel().itemNo != kLargestKinds) continue;
-    ++heaps;
-    const std::string label = "level " + std::to_string(level) + " seed " + std::to_string(seed);
+  const int heaps = testsupport::ForLargestHeaps(kHeapsWanted, [&](testsupport::GameHarness& game,
+                                                                   const std::string& label) {
     const double falling = MedianFrameMicros(game, 60);
     int frames = 60;
     while (frames < engine::FixedFramesFor(kSleepSeconds) && Awake(game) > 0) {
@@ -57,7 +51,7 @@ TEST(HeapSleep, TheLargestLevelsHeapSleepsWithinSecondsAndThenCostsLittle) {
                 Awake(game), frames * engine::kFixedFrameSeconds, falling, settled);
     EXPECT_EQ(Awake(game), 0) << label << ": a settled heap woke up by itself";
     EXPECT_LT(settled, 0.1 * falling) << label;
-  }
+  });
   EXPECT_EQ(heaps, kHeapsWanted) << "too few seeds gave a level of the largest size";
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/view/Camera.h"
 #include "tests/game/support/GameHarness.h"
+#include "tests/game/support/LargestHeaps.h"
 
 namespace {
 
@@ -36,19 +37,13 @@ int ObjectsOutOfSight(testsupport::GameHarness& game, const std::string& label) 
 }
 
 TEST(PlayArea, EveryObjectOfTheLargestLevelsRestsWhereTheCameraShowsIt) {
-  constexpr int kLargestKinds = 29;
   constexpr int kHeapsWanted = 12;
-  int heaps = 0;
-  for (uint64_t seed = 1; seed < 400 && heaps < kHeapsWanted; ++seed) {
-    testsupport::GameHarness game(seed);
-    const int level = 30 + static_cast<int>(seed % 40);
-    game.StartLevel(level, 0.f);
-    if (game.Gm().CurrentLevel().itemNo != kLargestKinds) continue;
-    ++heaps;
+  const int heaps = testsupport::ForLargestHeaps(kHeapsWanted, [](testsupport::GameHarness& game,
+                                                                  const std::string& label) {
     game.Seconds(8.0);  // the heap settles
-    ASSERT_EQ(game.Gm().itemsInCurrentLevel.size(), static_cast<size_t>(3 * kLargestKinds));
-    EXPECT_EQ(ObjectsOutOfSight(game, "level " + std::to_string(level) + " seed " + std::to_string(seed)), 0);
-  }
+    ASSERT_EQ(game.Gm().itemsInCurrentLevel.size(), static_cast<size_t>(3 * testsupport::kLargestKinds));
+    EXPECT_EQ(ObjectsOutOfSight(game, label), 0);
+  });
   EXPECT_EQ(heaps, kHeapsWanted) << "too few seeds gave a level of the largest size";
 }
 

@@ -47,6 +47,7 @@ struct RendererOptions {
   int shadowMapSize = 1024;
   std::filesystem::path fontPath = TRINKET_CJK_FONT;
   int fontFace = 0;
+  bool keepUi = true;  // false: the UI is drawn afresh every frame, never kept as a picture
 };
 
 class Renderer {

@@ -38,7 +38,8 @@ UiLayer::UiLayer() {
 
 UiLayer::~UiLayer() {
   glDeleteFramebuffers(1, &fbo_);
-  glDeleteTextures(1, &texture_);
+  glDeleteTextures(1, &band_);
+  glDeleteTextures(1, &picture_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
 }
@@ -46,25 +47,33 @@ UiLayer::~UiLayer() {
 bool UiLayer::Allocate(glm::ivec2 size) {
   if (size == size_ && fbo_) return true;
   valid_ = false;
-  if (!texture_) glGenTextures(1, &texture_);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  const int bandRows = std::min(kBand, size.y);
   // Laid over pixel for pixel: no filtering to pay for.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  auto make = [](GLuint& texture, int width, int height) {
+    if (!texture) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  };
+  glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+  make(picture_, size.x, size.y);
+  make(band_, size.x, bandRows);
   if (!fbo_) glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, band_, 0);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo_);
     fbo_ = 0;
     size_ = {0, 0};
+    bandRows_ = 0;
     return false;
   }
   size_ = size;
+  bandRows_ = bandRows;
   return true;
 }
 
@@ -179,13 +188,19 @@ bool UiLayer::Update(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 si
   const bool patched = patch.width > 0 && patch.height > 0;
   if (patched) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, size_.x, size_.y);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(patch.x, patch.y, patch.width, patch.height);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    draw(patch, left_);
+    for (int y = patch.y; y < patch.y + patch.height; y += bandRows_) {
+      // The band's first row is the picture's row y.
+      const PixelRect within{patch.x, 0, patch.width, std::min(bandRows_, patch.y + patch.height - y)};
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(within.x, within.y, within.width, within.height);
+      glClear(GL_COLOR_BUFFER_BIT);
+      draw({0, -y, size_.x, size_.y}, within, left_);
+      glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+      glBindTexture(GL_TEXTURE_2D, picture_);
+      glCopyTexSubImage2D(GL_TEXTURE_2D, 0, within.x, y, within.x, 0, within.width, within.height);
+    }
     glDisable(GL_SCISSOR_TEST);
     ++stats.uiLayerRedraws;
   }
@@ -208,7 +223,7 @@ void UiLayer::Composite(GLuint fbo, const PixelRect& viewport, const PassContext
   ShaderProgram& program = context.programs.uiLayer;
   program.Use();
   glActiveTexture(GL_TEXTURE0 + kTextureUnit);
-  glBindTexture(GL_TEXTURE_2D, texture_);
+  glBindTexture(GL_TEXTURE_2D, picture_);
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(cover_.size() / 2));
   ++context.stats.drawCalls;

@@ -3,12 +3,13 @@
 // and drawn over it, when nothing later in the list lies on it.
 // A UI that stays the same, as most of a level's does, then costs one lookup a pixel under it
 // rather than every overlapping image and glyph blended again. The caller decides what may be
-// kept (not a picture that a camera redraws each frame). Owns the texture, its framebuffer and
-// the tiles' buffer.
+// kept (not a picture that a camera redraws each frame). Owns the picture, the band it is drawn
+// in, their framebuffer and the tiles' buffer.
 #pragma once
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -22,9 +23,9 @@ namespace view {
 
 class UiLayer {
  public:
-  // Draws the batch into the bound framebuffer, `size` pixels, within the rect (bottom-left based),
-  // leaving out the quads marked in `left` (one flag a quad).
-  using Draw = std::function<void(const PixelRect& within, const std::vector<bool>& left)>;
+  // Draws the batch into the bound framebuffer, the canvas at `viewport`, only within `within`
+  // (bottom-left based), leaving out the quads marked in `left` (one flag a quad).
+  using Draw = std::function<void(const PixelRect& viewport, const PixelRect& within, const std::vector<bool>& left)>;
 
   UiLayer();
   ~UiLayer();
@@ -43,9 +44,14 @@ class UiLayer {
   const std::vector<bool>& Left() const { return left_; }
   // Lays the picture over `viewport` of `fbo` (blending as the UI does; the caller sets it).
   void Composite(GLuint fbo, const PixelRect& viewport, const PassContext& context);
+  size_t Bytes() const { return size_t(size_.x) * size_t(size_.y + bandRows_) * 4; }
 
  private:
   static constexpr int kTile = 32;  // pixels
+  // The picture is drawn a band of rows at a time and copied into a texture that was never drawn
+  // into: the software driver samples a texture it has drawn into at a cost of about a quarter
+  // of a millisecond a frame, however little of it is read, and a plain one at full speed.
+  static constexpr int kBand = 128;  // rows
   bool Allocate(glm::ivec2 size);
   // Same textures, runs, glyphs and number of quads as the picture holds: only quads moved.
   bool SameShape(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 size, float pixelsPerUnit) const;
@@ -56,8 +62,9 @@ class UiLayer {
   // What to lay over: the tiles that the quads the picture was last drawn with reach.
   void Cover();
 
-  GLuint fbo_ = 0, texture_ = 0, vao_ = 0, vbo_ = 0;
+  GLuint fbo_ = 0, band_ = 0, picture_ = 0, vao_ = 0, vbo_ = 0;
   glm::ivec2 size_{0, 0};
+  int bandRows_ = 0;
   bool valid_ = false;
   // What the picture holds.
   std::vector<UiVertex> vertices_;

@@ -11,7 +11,8 @@
 
 namespace view {
 
-UiPass::UiPass(engine::Log& log, const std::filesystem::path& fontPath, int fontFace) : atlas_(log) {
+UiPass::UiPass(engine::Log& log, const std::filesystem::path& fontPath, int fontFace, bool keepUi)
+    : atlas_(log), keepUi_(keepUi) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -121,7 +122,7 @@ void UiPass::DrawUi(const DrawList& list, const Letterbox& letterbox, GLuint can
   glDisable(GL_STENCIL_TEST);
   SetBlend(BlendMode::Alpha);
   // A camera's picture changes under an unchanged batch: such a UI is drawn afresh every frame.
-  const bool live = std::any_of(uiBatch_.Runs().begin(), uiBatch_.Runs().end(), [&context](const UiRun& run) {
+  const bool live = !keepUi_ || std::any_of(uiBatch_.Runs().begin(), uiBatch_.Runs().end(), [&context](const UiRun& run) {
     return !run.glyphs && run.texture.Valid() && context.resources.TextureOf(run.texture).ownedByTarget;
   });
   if (live) {
@@ -130,18 +131,17 @@ void UiPass::DrawUi(const DrawList& list, const Letterbox& letterbox, GLuint can
     DrawRuns(uiBatch_.Vertices(), uiBatch_.Runs(), vp, vp, ppu, context);
     return;
   }
-  const PixelRect whole{0, 0, vp.width, vp.height};
   // Into the picture: the batch as it is, but for the quads the layer keeps out of it.
-  auto draw = [&](const PixelRect& within, const std::vector<bool>& left) {
+  auto draw = [&](const PixelRect& canvas, const PixelRect& within, const std::vector<bool>& left) {
     if (std::none_of(left.begin(), left.end(), [](bool b) { return b; })) {
-      DrawRuns(uiBatch_.Vertices(), uiBatch_.Runs(), whole, within, ppu, context);
+      DrawRuns(uiBatch_.Vertices(), uiBatch_.Runs(), canvas, within, ppu, context);
       return;
     }
     scratch_ = uiBatch_.Vertices();
     for (size_t q = 0; q < left.size(); ++q)
       if (left[q])
         for (size_t v = 6 * q; v < 6 * q + 6; ++v) scratch_[v].position = scratch_[6 * q].position;
-    DrawRuns(scratch_, uiBatch_.Runs(), whole, within, ppu, context);
+    DrawRuns(scratch_, uiBatch_.Runs(), canvas, within, ppu, context);
   };
   if (!layer_.Update(uiBatch_, glyphRevision_, {vp.width, vp.height}, ppu, draw, context.stats)) {
     glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo);

@@ -23,7 +23,7 @@ namespace view {
 
 class UiPass {
  public:
-  UiPass(engine::Log& log, const std::filesystem::path& fontPath, int fontFace);
+  UiPass(engine::Log& log, const std::filesystem::path& fontPath, int fontFace, bool keepUi = true);
   ~UiPass();
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
@@ -52,6 +52,7 @@ class UiPass {
   GlyphAtlas atlas_;
   UiBatch uiBatch_, overlayBatch_;
   UiLayer layer_;
+  bool keepUi_;
   std::vector<UiVertex> scratch_;  // the batch with some quads left out, or only those
   std::vector<UiRun> scratchRuns_;
 };

@@ -222,6 +222,10 @@ TEST_F(Renderer, TheKeptUiRedrawsOnlyWhatChangedAndLeavesNothingBehind) {
   note.text = "Tap me";
   note.rect = {780.0f, 700.0f, 300.0f, 100.0f};
   list.AddText(note);
+  UiImage panel;  // tall enough to cross the rows the picture is drawn a band at a time in
+  panel.rect = {40.0f, 900.0f, 600.0f, 800.0f};
+  panel.colour = {0.1f, 0.7f, 0.5f, 0.6f};
+  list.AddImage(panel);
 
   Draw(list);
   EXPECT_EQ(renderer_->Stats().uiLayerRedraws, 1);
@@ -241,6 +245,17 @@ TEST_F(Renderer, TheKeptUiRedrawsOnlyWhatChangedAndLeavesNothingBehind) {
     return fresh->ReadPixels(window_->DrawableSize());
   };
   EXPECT_EQ(moved.Pixels(), drawnWhole().Pixels()) << "the patched picture differs from one drawn whole";
+  // The picture, laid over, is the UI drawn straight onto the frame, up to the rounding of its
+  // 8-bit texels; a band of it lost or misplaced would show as the panel's colour missing.
+  view::RendererOptions direct;
+  direct.keepUi = false;
+  std::unique_ptr<view::Renderer> straight = view::Renderer::Create(log_, direct);
+  ASSERT_NE(straight, nullptr);
+  straight->Render(list, window_->GetLetterbox());
+  const view::Image reference = straight->ReadPixels(window_->DrawableSize());
+  int far = 0;
+  for (size_t i = 0; i < reference.Pixels().size(); ++i) far += std::abs(int(reference.Pixels()[i]) - int(moved.Pixels()[i])) > 2;
+  EXPECT_EQ(far, 0) << "channels more than 2 from the UI drawn straight";
   EXPECT_NE(same.Pixels(), moved.Pixels());
 
   // Moving frame after frame, the button is drawn over the picture rather than patched into it.

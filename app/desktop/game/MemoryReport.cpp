@@ -132,10 +132,10 @@ void MemoryReport::Print(view::Renderer& renderer, const Window& window, size_t 
   const int samples = std::max(window.MsaaSamples(), 1);
   // Front and back colour buffers and one depth-stencil, each sample 4 bytes.
   const double framebuffer = static_cast<double>(drawable.x) * drawable.y * 4.0 * samples * 3.0 / kMiB;
-  const double shadowMiB = double(shadow) * shadow * 4.0 / kMiB, layerMiB = double(drawable.x) * drawable.y * 4.0 / kMiB;
+  const double shadowMiB = double(shadow) * shadow * 4.0 / kMiB, layerMiB = double(renderer.UiLayerBytes()) / kMiB;
   const double bakeMiB = double(renderer.FloorBakeBytes()) / kMiB;
   std::printf("memory: also in the driver: glyph atlas %dx%d %.2f MiB (and our copy, the same), shadow map %dx%d "
-              "%.2f MiB and the floor's bake (what of it the floor covers) %.2f MiB, the UI layer (the drawable, RGBA) %.2f MiB, window "
+              "%.2f MiB and the floor's bake (what of it the floor covers) %.2f MiB, the kept UI (the picture and the band it is drawn in) %.2f MiB, window "
               "framebuffer %dx%d x%d samples about %.2f MiB\n",
               glyphs.Width(), glyphs.Height(), atlas, shadow, shadow, shadowMiB, bakeMiB, layerMiB, drawable.x,
               drawable.y, samples, framebuffer);

@@ -89,6 +89,7 @@ class Renderer {
   ResourceBytes ResourceBytesHeld() const { return resources_.Bytes(); }
   // The floor's bake as it stands (the part of the shadow map the floors cover).
   size_t FloorBakeBytes() const { return floorBake_.Bytes(); }
+  size_t UiLayerBytes() const { return ui_.LayerBytes(); }
 
   // The window's back buffer as last drawn, top row first; read it before presenting.
   Image ReadPixels(glm::ivec2 drawableSize) const;

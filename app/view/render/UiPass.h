@@ -33,6 +33,7 @@ class UiPass {
   void DrawUi(const DrawList& list, const Letterbox& letterbox, GLuint canvasFbo, const PassContext& context);
 
   GlyphAtlas& Glyphs() { return atlas_; }
+  size_t LayerBytes() const { return layer_.Bytes(); }
 
  private:
   void UploadGlyphs();

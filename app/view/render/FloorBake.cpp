@@ -112,9 +112,11 @@ bool FloorBake::Update(const CameraPass& pass, const PassPlan& plan, const Shado
                       glm::ivec4(covered.z, covered.w, covered.z, covered.w));
   const int area = std::max(texels.z - texels.x, 0) * std::max(texels.w - texels.y, 0);
   // Much of the map new this frame (a heap still falling, a new level): a bake of that much now
-  // would be thrown away next frame, and the software driver keeps the memory it takes (13 MiB
-  // at the peak). The floors are lit directly until the map holds still or only a little moves.
-  if (shadow.redrawn && area > kMostShadedWhileMoving) {
+  // would be thrown away next frame. Less (a woken heap shifting, an object flying) costs fewer
+  // pixels baked than the floor lit pixel by pixel: on two cores, 4 ms less of a moving frame's
+  // 23 (trinket --bench); on many, 0.3 ms more, the bake's own pass.
+  const int coveredArea = (covered.z - covered.x) * (covered.w - covered.y);
+  if (shadow.redrawn && area > coveredArea / kMostShadedWhileMoving) {
     shadowKey_ = 0;
     return false;
   }

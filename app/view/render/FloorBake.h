@@ -37,10 +37,10 @@ class FloorBake {
   // `size`: the shadow map's. False, logged, when the driver cannot make the framebuffer.
   bool Init(int size, engine::Log& log);
   // Brings the texture up to date with the pass, its floors and the map as `shadow` describes it.
-  // False when there is nothing to bake (no floors), or when more than a small part of the map
-  // was drawn again this frame: the floors are then lit like the rest until the map holds still
-  // for a frame or only a little of it changes (one object flying).
-  static constexpr int kMostShadedWhileMoving = 128 * 128;  // texels
+  // False when there is nothing to bake (no floors), or when the map was drawn again this frame
+  // where more than a quarter of the bake reads it (a heap falling, the fit moving): the floors are
+  // then lit like the rest until the map holds still for a frame or changes less.
+  static constexpr int kMostShadedWhileMoving = 4;  // one part in this many of what the bake covers
   bool Update(const CameraPass& pass, const PassPlan& plan, const ShadowPass& map, const ShadowPass::Result& shadow,
               const PassContext& context);
 

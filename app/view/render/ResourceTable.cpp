@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/view/render/ShadowProxy.h"
+#include "app/view/render/TextureSampling.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
@@ -221,10 +222,7 @@ TextureHandle ResourceTable::CreateTexture(int width, int height, std::span<cons
     glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
     t.bytes += level.size();
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  SetClampedSampling(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
   bytes_.textures += t.bytes;
   ++bytes_.textureCount;
   const uint32_t id = NextId();
@@ -273,10 +271,7 @@ RenderTargetHandle ResourceTable::CreateRenderTarget(int width, int height) {
   glGenTextures(1, &colour.id);
   glBindTexture(GL_TEXTURE_2D, colour.id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  SetClampedSampling(GL_LINEAR, GL_LINEAR);
 
   GpuTarget target;
   target.width = width;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/view/render/RenderPrograms.h"
+#include "app/view/render/TextureSampling.h"
 
 namespace view {
 namespace {
@@ -53,10 +54,7 @@ bool UiLayer::Allocate(glm::ivec2 size) {
     if (!texture) glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SetClampedSampling(GL_NEAREST, GL_NEAREST);
   };
   glActiveTexture(GL_TEXTURE0 + kTextureUnit);
   make(picture_, size.x, size.y);

@@ -8,6 +8,7 @@
 
 #include "app/view/render/RenderPrograms.h"
 #include "app/view/render/ResourceTable.h"
+#include "app/view/render/TextureSampling.h"
 
 namespace view {
 
@@ -70,10 +71,7 @@ void UiPass::UploadGlyphs() {
   if (glyphTextureHeight_ != atlas_.Height()) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.Width(), atlas_.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                  atlas_.Pixels().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SetClampedSampling(GL_LINEAR, GL_LINEAR);
     glyphTextureHeight_ = atlas_.Height();
   } else {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_.Width(), atlas_.Height(), GL_RED, GL_UNSIGNED_BYTE,

@@ -1145,7 +1145,9 @@ engine::ShapeDesc ItemMeshes::BuildCollider(int index) {
 
 ItemMeshes::Built ItemMeshes::BuildOne(int index) {
   TK_ASSERT(index >= 0 && index < kCount, "ItemMeshes::BuildOne: index out of range");
-  return BuildItem(ObjectOf(index), FamilyOf(index), index);
+  Built built = BuildItem(ObjectOf(index), FamilyOf(index), index);
+  built.mesh.ShrinkToFit();  // the table keeps all of them for the whole run
+  return built;
 }
 
 std::vector<ItemMeshes::Built> ItemMeshes::BuildAll() {

@@ -109,6 +109,13 @@ void Mesh::Paint(glm::vec4 color) {
   if (!colors.empty()) std::fill(colors.begin(), colors.end(), color);
 }
 
+void Mesh::ShrinkToFit() {
+  positions.shrink_to_fit();
+  normals.shrink_to_fit();
+  colors.shrink_to_fit();
+  indices.shrink_to_fit();
+}
+
 void Mesh::Transform(const glm::mat4& matrix) {
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
   for (glm::vec3& p : positions) p = glm::vec3(matrix * glm::vec4(p, 1.f));

@@ -50,6 +50,9 @@ class Mesh {
   void Append(const Mesh& other);
   // Gives every vertex the same colour and makes it the base colour.
   void Paint(glm::vec4 color);
+  // Drops the spare room that building by appending leaves (a quarter of a built mesh on
+  // average): for meshes kept for the whole run.
+  void ShrinkToFit();
 
   // Moves positions, and normals by the inverse transpose; a mirroring matrix keeps the
   // triangles facing outwards.

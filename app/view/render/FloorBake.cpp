@@ -24,7 +24,7 @@ bool FloorBake::Init(int size, engine::Log& log) {
   size_ = size;
   glGenTextures(1, &texture_);
   glGenFramebuffers(1, &fbo_);
-  const bool ok = Allocate({0, 0, 1, 1});
+  const bool ok = Allocate({0, 0, kMapTexels, kMapTexels});
   if (!ok) log.Error("renderer: the floor-bake framebuffer is incomplete on this driver");
   return ok;
 }
@@ -32,8 +32,8 @@ bool FloorBake::Init(int size, engine::Log& log) {
 bool FloorBake::Allocate(const glm::ivec4& covered) {
   covered_ = covered;
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, covered.z - covered.x, covered.w - covered.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (covered.z - covered.x) / kMapTexels, (covered.w - covered.y) / kMapTexels, 0,
+               GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   SetClampedSampling(GL_LINEAR, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
@@ -64,10 +64,13 @@ glm::ivec4 FloorBake::Covered(const PassPlan& plan, const ShadowPass::Result& sh
       }
     }
   }
-  // A few texels to spare, so the floor's edge still filters from baked texels.
-  const glm::ivec2 a = glm::clamp(glm::ivec2(glm::floor(lo * float(size_))) - 2, glm::ivec2(0), glm::ivec2(size_));
-  const glm::ivec2 z = glm::clamp(glm::ivec2(glm::ceil(hi * float(size_))) + 2, glm::ivec2(0), glm::ivec2(size_));
-  return {a.x, a.y, z.x, z.y};
+  // A few texels to spare, so the floor's edge still filters from baked texels; whole bake
+  // texels, so that each holds the same map texels however the bake is cut.
+  const int spare = 2 * kMapTexels;
+  const glm::ivec2 a = glm::clamp(glm::ivec2(glm::floor(lo * float(size_))) - spare, glm::ivec2(0), glm::ivec2(size_));
+  const glm::ivec2 z = glm::clamp(glm::ivec2(glm::ceil(hi * float(size_))) + spare, glm::ivec2(0), glm::ivec2(size_));
+  return {a.x / kMapTexels * kMapTexels, a.y / kMapTexels * kMapTexels, z.x / kMapTexels * kMapTexels,
+          z.y / kMapTexels * kMapTexels};
 }
 
 bool FloorBake::Update(const CameraPass& pass, const PassPlan& plan, const ShadowPass& map,
@@ -111,8 +114,7 @@ bool FloorBake::Update(const CameraPass& pass, const PassPlan& plan, const Shado
   const int area = std::max(texels.z - texels.x, 0) * std::max(texels.w - texels.y, 0);
   // Much of the map new this frame (a heap still falling, a new level): a bake of that much now
   // would be thrown away next frame. Less (a woken heap shifting, an object flying) costs fewer
-  // pixels baked than the floor lit pixel by pixel: on two cores, 4 ms less of a moving frame's
-  // 23 (trinket --bench); on many, 0.3 ms more, the bake's own pass.
+  // pixels baked than the floor lit pixel by pixel, the more so on few cores (trinket --bench).
   const int coveredArea = (covered.z - covered.x) * (covered.w - covered.y);
   if (shadow.redrawn && area > coveredArea / kMostShadedWhileMoving) {
     shadowKey_ = 0;
@@ -124,11 +126,16 @@ bool FloorBake::Update(const CameraPass& pass, const PassPlan& plan, const Shado
   ++context.stats.floorBakes;
   context.stats.floorBakeTexels += area;
 
-  // The map's own frame, moved so that the covered part lands on the texture.
+  // The map's own frame at the bake's scale, moved so that the covered part lands on the
+  // texture; of it, the bake texels that hold a changed map texel.
+  const glm::ivec2 origin = glm::ivec2(covered.x, covered.y) / kMapTexels;
+  const glm::ivec2 extent = glm::ivec2(covered.z, covered.w) / kMapTexels - origin;
+  const glm::ivec2 from = glm::max(glm::ivec2(texels.x, texels.y) / kMapTexels - origin, glm::ivec2(0));
+  const glm::ivec2 to = glm::min((glm::ivec2(texels.z, texels.w) + kMapTexels - 1) / kMapTexels - origin, extent);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(-covered.x, -covered.y, size_, size_);
+  glViewport(-origin.x, -origin.y, size_ / kMapTexels, size_ / kMapTexels);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(texels.x - covered.x, texels.y - covered.y, texels.z - texels.x, texels.w - texels.y);
+  glScissor(from.x, from.y, to.x - from.x, to.y - from.y);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

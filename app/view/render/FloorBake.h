@@ -1,6 +1,6 @@
-// A pass's floors shaded once into a texture laid over the part of the shadow map they cover,
-// texel for texel: each holds the lit, shadowed colour of the floor point that falls on it, as the
-// camera sees it. Shaded again only when the map, a floor, the light or the camera changes (where
+// A pass's floors shaded once into a texture laid over the part of the shadow map they cover, at
+// half its resolution: each texel holds the lit, shadowed colour of the floor point that falls on
+// it, as the camera sees it. Shaded again only when the map, a floor, the light or the camera changes (where
 // only part of the map was drawn again, only that part), so a floor pixel reads one value where it
 // would otherwise light itself and filter two shadow comparisons. Right for convex floors, whose
 // lit faces never hide one another from the light; faces the light misses keep their ambient.
@@ -41,11 +41,17 @@ class FloorBake {
   // where more than a quarter of the bake reads it (a heap falling, the fit moving): the floors are
   // then lit like the rest until the map holds still for a frame or changes less.
   static constexpr int kMostShadedWhileMoving = 4;  // one part in this many of what the bake covers
+  // Map texels a bake texel spans each way. The floor's shadows are filtered over several map
+  // texels, so a bake at half the map's resolution, filtered again when drawn, looks the same at
+  // a quarter of the memory and of the shading.
+  static constexpr int kMapTexels = 2;
   bool Update(const CameraPass& pass, const PassPlan& plan, const ShadowPass& map, const ShadowPass::Result& shadow,
               const PassContext& context);
 
   GLuint Texture() const { return texture_; }
-  size_t Bytes() const { return size_t(covered_.z - covered_.x) * size_t(covered_.w - covered_.y) * 4; }
+  size_t Bytes() const {
+    return size_t((covered_.z - covered_.x) / kMapTexels) * size_t((covered_.w - covered_.y) / kMapTexels) * 4;
+  }
   // Where the bake lies on the shadow map: its corner in map uv, then map uv to bake uv scale.
   glm::vec4 UvRect() const;
 

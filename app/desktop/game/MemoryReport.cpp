@@ -135,7 +135,8 @@ void MemoryReport::Print(view::Renderer& renderer, const Window& window, size_t 
   const double shadowMiB = double(shadow) * shadow * 4.0 / kMiB, layerMiB = double(renderer.UiLayerBytes()) / kMiB;
   const double bakeMiB = double(renderer.FloorBakeBytes()) / kMiB;
   std::printf("memory: also in the driver: glyph atlas %dx%d %.2f MiB (and our copy, the same), shadow map %dx%d "
-              "%.2f MiB and the floor's bake (the part of the map the floor covers, at half its resolution) %.2f MiB, the kept UI (the picture and the band it is drawn in) %.2f MiB, window "
+              "%.2f MiB and the floor's bake (the part of the map the floor covers, at half its resolution) %.2f MiB, "
+              "the kept UI (the picture and the band it is drawn in) %.2f MiB, window "
               "framebuffer %dx%d x%d samples about %.2f MiB\n",
               glyphs.Width(), glyphs.Height(), atlas, shadow, shadow, shadowMiB, bakeMiB, layerMiB, drawable.x,
               drawable.y, samples, framebuffer);

@@ -32,8 +32,8 @@ bool FloorBake::Init(int size, engine::Log& log) {
 bool FloorBake::Allocate(const glm::ivec4& covered) {
   covered_ = covered;
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (covered.z - covered.x) / kMapTexels, (covered.w - covered.y) / kMapTexels, 0,
-               GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  const glm::ivec2 size = TextureSize();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   SetClampedSampling(GL_LINEAR, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
@@ -129,7 +129,7 @@ bool FloorBake::Update(const CameraPass& pass, const PassPlan& plan, const Shado
   // The map's own frame at the bake's scale, moved so that the covered part lands on the
   // texture; of it, the bake texels that hold a changed map texel.
   const glm::ivec2 origin = glm::ivec2(covered.x, covered.y) / kMapTexels;
-  const glm::ivec2 extent = glm::ivec2(covered.z, covered.w) / kMapTexels - origin;
+  const glm::ivec2 extent = TextureSize();
   const glm::ivec2 from = glm::max(glm::ivec2(texels.x, texels.y) / kMapTexels - origin, glm::ivec2(0));
   const glm::ivec2 to = glm::min((glm::ivec2(texels.z, texels.w) + kMapTexels - 1) / kMapTexels - origin, extent);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);

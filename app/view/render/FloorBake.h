@@ -1,12 +1,12 @@
 // A pass's floors shaded once into a texture laid over the part of the shadow map they cover, at
 // half its resolution: each texel holds the lit, shadowed colour of the floor point that falls on
-// it, as the camera sees it. Shaded again only when the map, a floor, the light or the camera changes (where
-// only part of the map was drawn again, only that part), so a floor pixel reads one value where it
-// would otherwise light itself and filter two shadow comparisons. Right for convex floors, whose
-// lit faces never hide one another from the light; faces the light misses keep their ambient.
-// Beyond the map's reach a floor shows the bake's edge, so a scene keeps the floor its camera sees
-// inside the shadow sphere. One bake for the renderer: passes with different floors each shade
-// theirs afresh. Owns the texture and its framebuffer.
+// it, as the camera sees it. Shaded again only when the map, a floor, the light or the camera
+// changes (where only part of the map was drawn again, only that part), so a floor pixel reads
+// one value where it would otherwise light itself and filter two shadow comparisons. Right for
+// convex floors, whose lit faces never hide one another from the light; faces the light misses
+// keep their ambient. Beyond the map's reach a floor shows the bake's edge, so a scene keeps the
+// floor its camera sees inside the shadow sphere. One bake for the renderer: passes with
+// different floors each shade theirs afresh. Owns the texture and its framebuffer.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "app/view/render/DrawList.h"
@@ -49,9 +50,7 @@ class FloorBake {
               const PassContext& context);
 
   GLuint Texture() const { return texture_; }
-  size_t Bytes() const {
-    return size_t((covered_.z - covered_.x) / kMapTexels) * size_t((covered_.w - covered_.y) / kMapTexels) * 4;
-  }
+  size_t Bytes() const { return size_t(TextureSize().x) * size_t(TextureSize().y) * 4; }
   // Where the bake lies on the shadow map: its corner in map uv, then map uv to bake uv scale.
   glm::vec4 UvRect() const;
 
@@ -59,6 +58,10 @@ class FloorBake {
   // The map texels the floors cover, x0, y0, x1, y1: the bake holds those alone.
   glm::ivec4 Covered(const PassPlan& plan, const ShadowPass::Result& shadow, const PassContext& context) const;
   bool Allocate(const glm::ivec4& covered);
+  // The texture's size in texels: what it covers of the map, at its scale.
+  glm::ivec2 TextureSize() const {
+    return glm::ivec2(covered_.z - covered_.x, covered_.w - covered_.y) / kMapTexels;
+  }
 
   GLuint fbo_ = 0;
   GLuint texture_ = 0;

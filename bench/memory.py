@@ -2,10 +2,12 @@
 """Peak memory of the desktop game on the largest level against the bare-draw program.
 
 The game plays level 30 with 29 item kinds (87 objects) at 540x960 for FRAMES fixed frames,
-offscreen, with no sound device; the baseline is `trinket-render-demo --size 540x960 --frames 300`,
-the renderer drawing a play-like scene with no game, engine, physics or sound. Each runs RUNS
-times on all cores and on two (LP_NUM_THREADS=2, pinned to cores 0 and 1), interleaved so that
-the machine's load falls on all four alike. The peak is the kernel's peak resident size of the
+offscreen, with no sound device. Two yardsticks: `trinket-render-demo --size 540x960 --frames 300`,
+our renderer drawing a small play-like scene with no game, engine, physics or sound (the goal's
+baseline); and `bench_bare_draw`, the level's own meshes at their settled places (captured once
+from the same seed) through one plain shader and nothing else, which shows what the software
+driver alone costs for this heap. Each runs RUNS times on all cores and on two (LP_NUM_THREADS=2,
+pinned to cores 0 and 1), interleaved so that the machine's load falls on all alike. The peak is the kernel's peak resident size of the
 process (ru_maxrss from wait4, what `/usr/bin/time -f %M` prints). One more game run per core
 setting with --memory-report shows where the memory goes.
 
@@ -74,11 +76,15 @@ def main():
             sys.exit(f"memory: no seed below 200 gives level 30 with {KINDS} kinds")
         demo = [os.path.join(build, "app/desktop/trinket-render-demo"), "--size", "540x960", "--frames", "300", "--out",
                 os.path.join(work, "demo.png")]
-        peaks = {(what, two): [] for what in ("game", "demo") for two in (False, True)}
+        capture = os.path.join(work, "heap.bin")
+        run([os.path.join(build, "bench/bench_bare_draw"), "--capture", capture, "--seed", str(seed)], False, work)
+        bare = [os.path.join(build, "bench/bench_bare_draw"), "--draw", capture, "--size", "540x960", "--frames", "300"]
+        peaks = {(what, two): [] for what in ("game", "demo", "bare") for two in (False, True)}
         for _ in range(args.runs):
             for two in (False, True):
                 peaks[("game", two)].append(run(game_command(build, work, seed, args.frames), two, work)[0])
                 peaks[("demo", two)].append(run(demo, two, work)[0])
+                peaks[("bare", two)].append(run(bare, two, work)[0])
         reports = {two: run(game_command(build, work, seed, args.frames, ["--memory-report"]), two, work)[1]
                    for two in (False, True)}
     finally:
@@ -91,10 +97,14 @@ def main():
         game, demo = peaks[("game", two)], peaks[("demo", two)]
         gap = statistics.median(game) - statistics.median(demo)
         label = "two cores" if two else "all cores"
+        bare = peaks[("bare", two)]
         print(f"memory: {label}: game median {statistics.median(game):6.1f} MiB (min {min(game):.1f}, max {max(game):.1f}); "
-              f"bare draw median {statistics.median(demo):6.1f} MiB (min {min(demo):.1f}, max {max(demo):.1f}); "
-              f"game - bare {gap:+.1f} MiB (goal: under 100 MiB, or within 30 MiB of the bare draw: "
+              f"render demo median {statistics.median(demo):6.1f} MiB (min {min(demo):.1f}, max {max(demo):.1f}); "
+              f"game - demo {gap:+.1f} MiB (goal: under 100 MiB, or within 30 MiB of the bare draw: "
               f"{'met' if statistics.median(game) < 100 or gap <= 30 else 'MISSED'})")
+        print(f"memory: {label}: the heap's own meshes, bare, median {statistics.median(bare):6.1f} MiB "
+              f"(min {min(bare):.1f}, max {max(bare):.1f}): the software driver alone for this heap; "
+              f"game - that {statistics.median(game) - statistics.median(bare):+.1f} MiB")
     for two in (False, True):
         print(f"memory: where it goes, {'two cores' if two else 'all cores'} (one run with --memory-report):")
         for line in reports[two].splitlines():
@@ -102,7 +112,8 @@ def main():
                 print("  " + line)
     print("reproduce: bench/memory.py   (each game run: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy /usr/bin/time -f %M "
           "build/app/desktop/trinket --seed SEED --window 540x960 --events EVENTS --frames 960, EVENTS setting level 30 "
-          "and pressing play; bare draw: trinket-render-demo --size 540x960 --frames 300; two cores: "
+          "and pressing play; render demo: trinket-render-demo --size 540x960 --frames 300; the heap bare: "
+          "bench_bare_draw --capture FILE --seed SEED, then bench_bare_draw --draw FILE --size 540x960 --frames 300; two cores: "
           "LP_NUM_THREADS=2 taskset -c 0,1 ...)")
 
 

@@ -75,6 +75,7 @@ std::string Cores() {
 struct Case {
   const char* name;
   double ours = 0;
+  double drawing = 0;  // our frame without the engine's step: the draw list and the render
   double bare = 0;
   double engine = 0, list = 0, render = 0;  // our frame's parts
   size_t objects = 0;
@@ -92,7 +93,7 @@ class Measure {
 
   Case Run(const char* name, int frames, bool moving) {
     Case result{name};
-    std::vector<double> ours, plain, engineMs, listMs, renderMs;
+    std::vector<double> ours, drawing, plain, engineMs, listMs, renderMs;
     auto now = [] { return std::chrono::steady_clock::now(); };
     auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
     for (int i = 0; i < frames + kWarmFrames; ++i) {
@@ -121,6 +122,7 @@ class Measure {
       const auto t2 = now();
       if (i >= kWarmFrames) {  // first frames warm shaders, glyphs and sprites
         ours.push_back(ms(t0, t1));
+        drawing.push_back(ms(tEngine, t1));
         plain.push_back(ms(t1, t2));
         engineMs.push_back(ms(t0, tEngine));
         listMs.push_back(ms(tEngine, tList));
@@ -134,6 +136,7 @@ class Measure {
       window_.Present();
     }
     result.ours = Median(ours);
+    result.drawing = Median(drawing);
     result.bare = Median(plain);
     result.engine = Median(engineMs);
     result.list = Median(listMs);
@@ -214,6 +217,11 @@ int RunFrameBench(int width, int height) {
     std::printf("bench: %-22s %3zu objects: our frame (engine + draw list + render) median %6.2f ms; bare draw "
                 "median %6.2f ms; ratio %.2f (goal <= 1.3)\n",
                 c.name, c.objects, c.ours, c.bare, c.bare > 0 ? c.ours / c.bare : 0.0);
+  // The engine's step is the simulation's, measured against a bare physics step elsewhere; while
+  // the heap moves it is most of what the bare draw does not do.
+  for (const Case& c : cases)
+    std::printf("bench: %-22s drawing alone (draw list + render) median %6.2f ms; ratio %.2f to the bare draw\n", c.name,
+                c.drawing, c.bare > 0 ? c.drawing / c.bare : 0.0);
   for (const Case& c : cases)
     std::printf("bench: %-22s our frame's parts (medians): engine %.2f ms, draw list %.2f ms, render %.2f ms; of %d "
                 "frames, %d drew the shadow map again, %d shaded the floor's bake again, %d patched the kept UI\n",

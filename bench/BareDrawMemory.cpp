@@ -34,6 +34,8 @@
 
 namespace {
 
+// The capture is a scratch file between the two steps of one build (raw structs, this machine's
+// byte order), not a format to keep; the magic and the bounds checks turn away anything else.
 constexpr uint32_t kMagic = 0x54424431;  // "TBD1"
 
 struct Capture {

@@ -17,6 +17,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/desktop/game/BareScene.h"
 #include "app/desktop/window/FrameFence.h"
 #include "app/desktop/window/Window.h"
 #include "app/view/render/BareDraw.h"
@@ -25,10 +26,7 @@
 #include "content/scenes/GameScenes.h"
 #include "engine/core/Log.h"
 #include "engine/mesh/Mesh.h"
-#include "engine/runtime/Engine.h"
-#include "engine/ui/Button.h"
 #include "engine/view/Camera.h"
-#include "engine/view/MeshRenderer.h"
 #include "game/GameStatics.h"
 #include "game/core/GameManager.h"
 
@@ -100,36 +98,27 @@ bool Read(const std::string& path, Capture& c) {
 // The level as the game plays it: stored at `level`, how-to pages seen, play pressed, then left to settle.
 int CaptureLevel(const std::string& path, uint64_t seed, int level, int frames) {
   game::ResetStatics();
-  engine::EngineOptions options;
-  options.seed = seed;
-  options.logToStderr = false;
-  options.platform.screen = engine::ScreenSize{1080, 1920};
-  engine::Engine engine(content::GameScenes(), options);
-  engine.GetSettings().SetInt("SavedLevel", level);
-  engine.GetSettings().SetInt("HowToSeen", 1);
-  engine.Boot(0);
-  const auto play = engine::Button::FindBound(engine.CurrentScene(), "PlayButton");
-  if (play.empty()) {
-    std::fprintf(stderr, "bare draw: no play button on the main menu\n");
+  engine::Engine engine(content::GameScenes(), desktop::BareSceneOptions(seed));
+  if (!desktop::StartStoredLevel(engine, level)) {
+    std::fprintf(stderr, "bare draw: level %d did not start\n", level);
     return 1;
   }
-  engine.GetInput().PushClickOn(play.front());
   for (int i = 0; i < frames; ++i) engine.Frame(engine::kFixedFrameSeconds);
   const engine::Camera* camera = engine::Camera::Main(engine.CurrentScene());
   if (!GameManager::instance || !camera) {
-    std::fprintf(stderr, "bare draw: level %d did not start\n", level);
+    std::fprintf(stderr, "bare draw: level %d ended or has no camera\n", level);
     return 1;
   }
   Capture c;
   c.viewProjection = camera->ProjectionMatrix(camera->Aspect()) * camera->ViewMatrix();
   std::unordered_map<const engine::Mesh*, int> index;
-  for (const auto& o : engine.CurrentScene().Objects()) {
-    const auto* r = o->GetComponent<engine::MeshRenderer>();
-    if (!r || o->IsTemplate() || !r->IsDrawn()) continue;
-    auto [it, fresh] = index.try_emplace(r->mesh.get(), int(c.meshes.size()));
-    if (fresh) c.meshes.push_back({r->mesh->positions, r->mesh->normals, r->mesh->indices});
-    c.instances.push_back({it->second, o->LocalToWorld(), glm::vec3(r->mesh->baseColor)});
-  }
+  desktop::CollectBareInstances(
+      engine.CurrentScene(), index,
+      [&c](const engine::Mesh& m) {
+        c.meshes.push_back({m.positions, m.normals, m.indices});
+        return int(c.meshes.size()) - 1;
+      },
+      c.instances);
   const int kinds = GameManager::instance->CurrentLevel().itemNo;
   game::ResetStatics();
   size_t triangles = 0;

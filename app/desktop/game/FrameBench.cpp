@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/desktop/game/BareScene.h"
 #include "app/view/SceneDrawer.h"
 #include "app/view/render/BareDraw.h"
 #include "app/view/render/Renderer.h"
@@ -19,9 +20,7 @@
 #include "content/scenes/GameScenes.h"
 #include "engine/runtime/Engine.h"
 #include "engine/mesh/Mesh.h"
-#include "engine/ui/Button.h"
 #include "engine/view/Camera.h"
-#include "engine/view/MeshRenderer.h"
 #include "game/GameStatics.h"
 #include "game/core/GameManager.h"
 
@@ -31,30 +30,9 @@ namespace {
 constexpr int kWantedKinds = 29;
 constexpr int kLargestLevel = 30;
 
-engine::EngineOptions Options(uint64_t seed) {
-  engine::EngineOptions options;
-  options.seed = seed;
-  options.logToStderr = false;
-  options.platform.screen = engine::ScreenSize{1080, 1920};
-  return options;
-}
-
-// Boots the game on a generated level and presses play; true when the level has `kinds` kinds.
-// Boots the game at `level` and presses play; true once the level is on.
-bool StartLevel(engine::Engine& engine, int level) {
-  engine.GetSettings().SetInt("SavedLevel", level);
-  engine.GetSettings().SetInt("HowToSeen", 1);  // the level itself, not the first play's how-to pages
-  engine.Boot(0);
-  const auto play = engine::Button::FindBound(engine.CurrentScene(), "PlayButton");
-  if (play.empty()) return false;
-  engine.GetInput().PushClickOn(play.front());
-  engine.Frame(engine::kFixedFrameSeconds);
-  engine.Frame(engine::kFixedFrameSeconds);
-  return static_cast<bool>(GameManager::instance);
-}
-
+// Boots the game on the largest level and presses play; true when the level has the kinds wanted.
 bool StartGeneratedLevel(engine::Engine& engine) {
-  return StartLevel(engine, kLargestLevel) && GameManager::instance->CurrentLevel().itemNo == kWantedKinds;
+  return StartStoredLevel(engine, kLargestLevel) && GameManager::instance->CurrentLevel().itemNo == kWantedKinds;
 }
 
 double Median(std::vector<double> v) {
@@ -110,13 +88,9 @@ class Measure {
       // The same meshes at the same places, from the scene, through one plain shader.
       instances_.clear();
       const engine::Camera* camera = engine::Camera::Main(engine_.CurrentScene());
-      for (const auto& o : engine_.CurrentScene().Objects()) {
-        const auto* r = o->GetComponent<engine::MeshRenderer>();
-        if (!r || o->IsTemplate() || !r->IsDrawn()) continue;
-        auto [it, fresh] = meshes_.try_emplace(r->mesh.get(), 0);
-        if (fresh) it->second = bare_.AddMesh(r->mesh->positions, r->mesh->normals, r->mesh->indices);
-        instances_.push_back({it->second, o->LocalToWorld(), glm::vec3(r->mesh->baseColor)});
-      }
+      CollectBareInstances(
+          engine_.CurrentScene(), meshes_,
+          [this](const engine::Mesh& m) { return bare_.AddMesh(m.positions, m.normals, m.indices); }, instances_);
       bare_.Draw(window_.GetLetterbox(), camera->ProjectionMatrix(camera->Aspect()) * camera->ViewMatrix(), instances_);
       glFinish();
       const auto t2 = now();
@@ -172,7 +146,7 @@ int RunFrameBench(int width, int height) {
   uint64_t seed = 0;
   for (uint64_t s = 1; s < 500 && !seed; ++s) {
     game::ResetStatics();
-    engine::Engine probe(content::GameScenes(), Options(s));
+    engine::Engine probe(content::GameScenes(), BareSceneOptions(s));
     if (StartGeneratedLevel(probe)) seed = s;
   }
   if (!seed) {
@@ -194,8 +168,8 @@ int RunFrameBench(int width, int height) {
   std::vector<Case> cases;
   for (const int level : {kLargestLevel, 0}) {
     game::ResetStatics();
-    engine::Engine engine(content::GameScenes(), Options(level == kLargestLevel ? seed : 1));
-    if (level == kLargestLevel ? !StartGeneratedLevel(engine) : !StartLevel(engine, 0)) return 1;
+    engine::Engine engine(content::GameScenes(), BareSceneOptions(level == kLargestLevel ? seed : 1));
+    if (level == kLargestLevel ? !StartGeneratedLevel(engine) : !StartStoredLevel(engine, 0)) return 1;
     for (int i = 0; i < 600; ++i) engine.Frame(engine::kFixedFrameSeconds);  // the heap settles
     Measure measure(engine, *window, *renderer, *bare);
     if (level == kLargestLevel) {

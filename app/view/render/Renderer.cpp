@@ -1,5 +1,7 @@
 #include "app/view/render/Renderer.h"
 
+#include <string_view>
+
 #include "engine/core/Log.h"
 
 namespace view {
@@ -15,6 +17,10 @@ std::unique_ptr<Renderer> Renderer::Create(engine::Log& log, const RendererOptio
 }
 
 bool Renderer::Init(const RendererOptions& options) {
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view renderer = name ? name : "";
+  softwareRasteriser_ = renderer.find("llvmpipe") != std::string_view::npos ||
+                        renderer.find("softpipe") != std::string_view::npos;
   return programs_.Build(dialect_, log_) && shadow_.Init(options.shadowMapSize, log_) &&
          floorBake_.Init(shadow_.Size(), log_);
 }
@@ -118,8 +124,14 @@ void Renderer::DrawPass(const CameraPass& pass, const PassViewport& vp) {
   stats_.instances += int(plan_.instances.size());
   instances_.Upload(plan_.instances);
   const PassContext context = Context();
+  const int mapPasses = stats_.shadowMapRedraws + stats_.floorBakes;
   const ShadowPass::Result shadow = plan_.shadows ? shadow_.Draw(pass.lighting, plan_, context) : ShadowPass::Result{};
   const bool baked = plan_.shadows && floorBake_.Update(pass, plan_, shadow_, shadow, context);
+  // The software rasteriser keeps a batch's binned triangles until it bins into the same slot
+  // again, and bins into the first idle slot. Letting the map's passes finish first puts this
+  // pass where the last frame's was, so one frame of them is held and not two: 12 MiB on the
+  // largest level. Only frames that drew the map wait, and they lose nothing measurable.
+  if (softwareRasteriser_ && stats_.shadowMapRedraws + stats_.floorBakes > mapPasses) glFinish();
   opaque_.Draw(pass, vp, plan_, shadow_, shadow, baked ? floorBake_.Texture() : 0, floorBake_.UvRect(), context);
   outline_.Draw(pass, vp, plan_, context);
   particles_.Draw(pass, plan_, context);

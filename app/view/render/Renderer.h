@@ -108,6 +108,7 @@ class Renderer {
 
   engine::Log& log_;
   ShaderDialect dialect_;
+  bool softwareRasteriser_ = false;
   ResourceTable resources_;
   RenderPrograms programs_;
   InstanceBuffer instances_;

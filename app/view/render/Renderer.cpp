@@ -128,9 +128,10 @@ void Renderer::DrawPass(const CameraPass& pass, const PassViewport& vp) {
   const ShadowPass::Result shadow = plan_.shadows ? shadow_.Draw(pass.lighting, plan_, context) : ShadowPass::Result{};
   const bool baked = plan_.shadows && floorBake_.Update(pass, plan_, shadow_, shadow, context);
   // The software rasteriser keeps a batch's binned triangles until it bins into the same slot
-  // again, and bins into the first idle slot. Letting the map's passes finish first puts this
-  // pass where the last frame's was, so one frame of them is held and not two: 12 MiB on the
-  // largest level. Only frames that drew the map wait, and they lose nothing measurable.
+  // again. On a frame that drew the map, the main pass lands where the last frame's was only
+  // once the map's passes are done; else the driver holds two frames of the heap's triangles
+  // (12 MiB on the largest level). Only such frames wait: about 1 ms while the heap moves. A
+  // flush here in place of the wait is free but keeps them in step on all cores and not on two.
   if (softwareRasteriser_ && stats_.shadowMapRedraws + stats_.floorBakes > mapPasses) glFinish();
   opaque_.Draw(pass, vp, plan_, shadow_, shadow, baked ? floorBake_.Texture() : 0, floorBake_.UvRect(), context);
   outline_.Draw(pass, vp, plan_, context);

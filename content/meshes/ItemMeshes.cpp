@@ -1,11 +1,13 @@
 #include "content/meshes/ItemMeshes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <initializer_list>
 #include <future>
+#include <initializer_list>
+#include <mutex>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -1049,6 +1051,15 @@ static_assert(sizeof(kOrder) / sizeof(kOrder[0]) == ItemMeshes::kCount, "one ent
 
 using Built = ItemMeshes::Built;
 
+std::string TemplateName(int object, int family, int index) {
+  char name[64];
+  std::snprintf(name, sizeof name, "item_%03d_%s_%s", index, kTrinkets[object].name, kFamilyNames[family]);
+  for (char* c = name; *c != '\0'; ++c) {
+    if (*c == ' ' || *c == '-') *c = '_';
+  }
+  return name;
+}
+
 Built BuildItem(int object, int family, int index) {
   const vec4 colour = kFamilyColors[family];
   Item item;
@@ -1068,12 +1079,7 @@ Built BuildItem(int object, int family, int index) {
     for (const vec3& p : points) cloud.push_back(vec3(fit * vec4(p, 1.f)));
     hulls.push_back(HullPoints::Of(cloud));
   }
-  char name[64];
-  std::snprintf(name, sizeof name, "item_%03d_%s_%s", index, kTrinkets[object].name, kFamilyNames[family]);
-  for (char* c = name; *c != '\0'; ++c) {
-    if (*c == ' ' || *c == '-') *c = '_';
-  }
-  mesh.name = name;
+  mesh.name = TemplateName(object, family, index);
   Built out;
   out.collider = hulls.size() == 1 ? engine::ShapeDesc::ConvexHull(std::move(hulls[0]))
                                    : engine::ShapeDesc::Compound(std::move(hulls));
@@ -1171,6 +1177,46 @@ engine::Mesh ItemMeshes::BuildVariant(int object, int family) {
 }
 
 const std::vector<engine::Mesh>& ItemMeshes::All() { return Everything().meshes; }
+
+namespace {
+
+struct LiveTable {
+  std::mutex mutex;
+  std::array<std::weak_ptr<const ItemMeshes::Built>, ItemMeshes::kCount> built;
+};
+
+LiveTable& Live() {
+  static LiveTable table;
+  return table;
+}
+
+}  // namespace
+
+std::string ItemMeshes::Name(int index) {
+  TK_ASSERT(index >= 0 && index < kCount, "ItemMeshes::Name: index out of range");
+  return TemplateName(ObjectOf(index), FamilyOf(index), index);
+}
+
+std::shared_ptr<const ItemMeshes::Built> ItemMeshes::Shared(int index) {
+  TK_ASSERT(index >= 0 && index < kCount, "ItemMeshes::Shared: index out of range");
+  LiveTable& table = Live();
+  const std::lock_guard<std::mutex> lock(table.mutex);
+  std::shared_ptr<const Built> built = table.built[static_cast<std::size_t>(index)].lock();
+  if (!built) {
+    built = std::make_shared<const Built>(BuildOne(index));
+    table.built[static_cast<std::size_t>(index)] = built;
+  }
+  return built;
+}
+
+std::vector<std::shared_ptr<const ItemMeshes::Built>> ItemMeshes::Alive() {
+  LiveTable& table = Live();
+  const std::lock_guard<std::mutex> lock(table.mutex);
+  std::vector<std::shared_ptr<const Built>> alive;
+  for (const auto& weak : table.built)
+    if (auto built = weak.lock()) alive.push_back(std::move(built));
+  return alive;
+}
 
 const std::vector<engine::ShapeDesc>& ItemMeshes::Colliders() { return Everything().colliders; }
 

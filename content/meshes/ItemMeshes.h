@@ -5,6 +5,8 @@
 // same mesh and collider. Never reads files.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -46,9 +48,16 @@ class ItemMeshes {
   // Convex hulls that follow the mesh: one for a convex thing, several for a mug's handle, a
   // banana's bend or a cherry pair.
   static engine::ShapeDesc BuildCollider(int index);
-  // All 148, built on the first call (in parallel) and then shared.
+  // All 148, built on the first call (in parallel) and then kept: for tools and tests.
   static const std::vector<engine::Mesh>& All();
   static const std::vector<engine::ShapeDesc>& Colliders();
+  // What the game uses: one template's mesh and collider, built when first asked for and shared
+  // while anyone holds it. A level uses a few dozen of the 148, so the rest cost nothing.
+  static std::shared_ptr<const Built> Shared(int index);
+  // The ones held now.
+  static std::vector<std::shared_ptr<const Built>> Alive();
+  // The template's name (its mesh's), without building it.
+  static std::string Name(int index);
 };
 
 }  // namespace content

@@ -85,7 +85,8 @@ MeshPtr ItemMesh(Trinket t) {
       break;
     }
   }
-  return kit::ShareMesh(ItemMeshes::All()[static_cast<size_t>(std::max(chosen, 0))]);
+  const std::shared_ptr<const ItemMeshes::Built> built = ItemMeshes::Shared(std::max(chosen, 0));
+  return MeshPtr(built, &built->mesh);
 }
 
 MeshPtr LetterMesh(engine::Scene& s, char c) {

@@ -13,20 +13,20 @@
 namespace content {
 namespace {
 
-engine::ObjectRef MakePickable(engine::Scene& scene, const engine::Mesh& mesh, const engine::ShapeDesc& shape,
-                               const char* tag, float scale) {
-  engine::SceneObject& t = scene.CreateTemplate(mesh.name);
+engine::SceneObject& MakePickable(engine::Scene& scene, std::string name, std::shared_ptr<const engine::Mesh> mesh,
+                                  engine::ShapeDesc shape, const char* tag, float scale) {
+  engine::SceneObject& t = scene.CreateTemplate(std::move(name));
   t.SetTag(tag);
   t.SetLocalScale(scale);
-  t.AddComponent<engine::MeshRenderer>(kit::ShareMesh(mesh));
+  t.AddComponent<engine::MeshRenderer>(std::move(mesh));
   t.AddComponent<ItemId>();
   t.AddComponent<ItemCollect>();
   auto& body = t.AddComponent<engine::RigidBody>();
   body.mass = 1.f;
   // Switched on from the start: a copy without contacts would fall through the floor.
-  auto& collider = t.AddComponent<engine::Collider>(shape);
+  auto& collider = t.AddComponent<engine::Collider>(std::move(shape));
   collider.friction = 0.6f;
-  return t.Handle();
+  return t;
 }
 
 }  // namespace
@@ -36,16 +36,23 @@ std::vector<engine::ObjectRef> MakeLetterTemplates(engine::Scene& scene) {
   const auto& meshes = LetterMeshes::All(&scene.GetEngine().GetLog());
   const auto& shapes = LetterMeshes::Colliders();
   for (std::size_t i = 0; i < meshes.size(); ++i)
-    letters.push_back(MakePickable(scene, meshes[i], shapes[i], "Letters", kLetterRestScale));
+    letters.push_back(
+        MakePickable(scene, meshes[i].name, kit::ShareMesh(meshes[i]), shapes[i], "Letters", kLetterRestScale).Handle());
   return letters;
 }
 
 std::vector<engine::ObjectRef> MakeItemTemplates(engine::Scene& scene) {
   std::vector<engine::ObjectRef> items;
-  const auto& meshes = ItemMeshes::All();
-  const auto& shapes = ItemMeshes::Colliders();
-  for (std::size_t i = 0; i < meshes.size(); ++i)
-    items.push_back(MakePickable(scene, meshes[i], shapes[i], "Items", kItemRestScale));
+  for (int i = 0; i < ItemMeshes::kCount; ++i) {
+    engine::SceneObject& t = MakePickable(scene, ItemMeshes::Name(i), nullptr, {}, "Items", kItemRestScale);
+    // A level drops a few dozen of the 148 kinds: each is built when the level first drops it.
+    t.FillOnFirstCopy([ref = t.Handle(), i] {
+      const std::shared_ptr<const ItemMeshes::Built> built = ItemMeshes::Shared(i);
+      ref->GetComponent<engine::MeshRenderer>()->mesh = std::shared_ptr<const engine::Mesh>(built, &built->mesh);
+      ref->GetComponent<engine::Collider>()->shape = built->collider;
+    });
+    items.push_back(t.Handle());
+  }
   return items;
 }
 

@@ -23,6 +23,11 @@ SceneObject& Scene::CreateTemplate(std::string name) {
 }
 
 SceneObject& Scene::CloneTree(const SceneObject& source, SceneObject* parent) {
+  if (source.fillOnFirstCopy_) {
+    const std::function<void()> fill = std::move(source.fillOnFirstCopy_);
+    source.fillOnFirstCopy_ = nullptr;
+    fill();
+  }
   objects_.push_back(std::make_unique<SceneObject>(*this, source.name_, false));
   SceneObject& copy = *objects_.back();
   copy.tag_ = source.tag_;

@@ -2,6 +2,7 @@
 // The scene owns every object; everything else holds ObjectRef handles.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ class SceneObject {
   bool ActiveInHierarchy() const;
   void SetActive(bool active);
   bool IsTemplate() const { return isTemplate_; }
+  // A template may leave its heavy parts (a mesh, a collider) to `fill`, run once just before
+  // its first copy is made: a scene can then hold many templates and pay only for those it copies.
+  void FillOnFirstCopy(std::function<void()> fill) { fillOnFirstCopy_ = std::move(fill); }
   bool IsDestroyPending() const { return destroyPending_; }
 
   // Local transform, relative to the parent.
@@ -121,6 +125,8 @@ class SceneObject {
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<Lifeline> life_;
+  // Completing a template is not a change of what it is: copies of a const template run it.
+  mutable std::function<void()> fillOnFirstCopy_;
 };
 
 // The rotation for Euler angles in degrees: about z, then x, then y.

@@ -56,13 +56,15 @@ size_t Held(const std::vector<T>& v) {
 }
 
 // The mesh tables the scenes share, with their collider point clouds.
+size_t TemplateBytes(const engine::Mesh& m, const engine::ShapeDesc& s) {
+  size_t bytes = Held(m.positions) + Held(m.normals) + Held(m.colors) + Held(m.indices) + Held(s.points) + Held(s.hulls);
+  for (const auto& hull : s.hulls) bytes += Held(hull);
+  return bytes;
+}
+
 size_t TemplateBytes(const std::vector<engine::Mesh>& meshes, const std::vector<engine::ShapeDesc>& shapes) {
   size_t bytes = Held(meshes) + Held(shapes);
-  for (const engine::Mesh& m : meshes) bytes += Held(m.positions) + Held(m.normals) + Held(m.colors) + Held(m.indices);
-  for (const engine::ShapeDesc& s : shapes) {
-    bytes += Held(s.points) + Held(s.hulls);
-    for (const auto& hull : s.hulls) bytes += Held(hull);
-  }
+  for (size_t i = 0; i < meshes.size() && i < shapes.size(); ++i) bytes += TemplateBytes(meshes[i], shapes[i]);
   return bytes;
 }
 
@@ -141,12 +143,14 @@ void MemoryReport::Print(view::Renderer& renderer, const Window& window, size_t 
               glyphs.Width(), glyphs.Height(), atlas, shadow, shadow, shadowMiB, bakeMiB, layerMiB, drawable.x,
               drawable.y, samples, framebuffer);
 
-  // Built by the time any scene with items has run; the report never builds them itself.
-  const size_t templates = TemplateBytes(content::ItemMeshes::All(), content::ItemMeshes::Colliders()) +
-                           TemplateBytes(content::LetterMeshes::All(), content::LetterMeshes::Colliders());
+  // The letters are built by the time any scene with items has run; of the items, only the kinds
+  // a level has dropped are. The report never builds any itself.
+  const auto items = content::ItemMeshes::Alive();
+  size_t templates = TemplateBytes(content::LetterMeshes::All(), content::LetterMeshes::Colliders());
+  for (const auto& built : items) templates += sizeof(*built) + TemplateBytes(built->mesh, built->collider);
   std::printf("memory: item and letter templates on the CPU (meshes and collider points, the scenes share them) "
-              "%.2f MiB\n",
-              templates / kMiB);
+              "%.2f MiB, %zu of the %d item kinds built\n",
+              templates / kMiB, items.size(), content::ItemMeshes::kCount);
 
   // The software driver bins every triangle into the tiles it covers before it rasterises, so a
   // frame's command memory grows with what is drawn.

@@ -146,6 +146,32 @@ TEST_F(LifecycleTest, ACopysComponentsAreIndependentOfTheTemplates) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "template.create"), 2) << "each live copy is created at once";
 }
 
+TEST_F(LifecycleTest, ATemplateFillsItselfOnceJustBeforeItsFirstCopy) {
+  int fills = 0;
+  EngineHarness h({{"play", [&fills](Scene& s) {
+                      SceneObject& t = s.CreateTemplate("item");
+                      t.AddComponent<Recorder>("template");
+                      t.FillOnFirstCopy([ref = t.Handle(), &fills] {
+                        ++fills;
+                        ref->GetComponent<Recorder>()->counter = 42;
+                      });
+                      SceneObject& never = s.CreateTemplate("never copied");
+                      never.FillOnFirstCopy([&fills] { fills += 100; });
+                    }}});
+  h.Boot();
+  SceneObject* item = nullptr;
+  for (const auto& o : h.Scene().Objects())
+    if (o->IsTemplate() && o->Name() == "item") item = o.get();
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(fills, 0) << "nothing is filled before it is copied";
+  SceneObject& first = h.Scene().Copy(*item, {}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(first.GetComponent<Recorder>()->counter, 42) << "the first copy already sees the filled template";
+  item->GetComponent<Recorder>()->counter = 5;
+  SceneObject& second = h.Scene().Copy(*item);
+  EXPECT_EQ(second.GetComponent<Recorder>()->counter, 5) << "the fill ran once and not again";
+  EXPECT_EQ(fills, 1);
+}
+
 TEST_F(LifecycleTest, WorldTransformFollowsTheParent) {
   EngineHarness h({{"play", [](Scene& s) {
                       SceneObject& bar = s.CreateObject("bar");

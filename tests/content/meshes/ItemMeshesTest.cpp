@@ -391,7 +391,8 @@ TEST(Meshes, AllLettersAndItemsBuildQuickly) {
   RecordProperty("letters_ms", std::to_string(median(lettersCpu)));
   RecordProperty("items_one_thread_ms", std::to_string(median(itemsCpu)));
   RecordProperty("items_parallel_ms", std::to_string(median(parallelWall)));
-  // The scene builder asks for every mesh at start-up; 100 ms of work is the budget for all of them.
+  // Tools build every mesh, and a level start builds its kinds on the game thread; 100 ms of work
+  // is the budget for all of them.
   if (OptimisedBuild()) {
     EXPECT_LT(median(lettersCpu) + median(itemsCpu), 100.0);
   }

@@ -100,11 +100,12 @@ def main():
         bare = peaks[("bare", two)]
         print(f"memory: {label}: game median {statistics.median(game):6.1f} MiB (min {min(game):.1f}, max {max(game):.1f}); "
               f"render demo median {statistics.median(demo):6.1f} MiB (min {min(demo):.1f}, max {max(demo):.1f}); "
-              f"game - demo {gap:+.1f} MiB (goal: under 100 MiB, or within 30 MiB of the bare draw: "
+              f"game - demo {gap:+.1f} MiB (goal: under 100 MiB, or within 30 MiB of the render demo: "
               f"{'met' if statistics.median(game) < 100 or gap <= 30 else 'MISSED'})")
+        bare_gap = statistics.median(game) - statistics.median(bare)
         print(f"memory: {label}: the heap's own meshes, bare, median {statistics.median(bare):6.1f} MiB "
               f"(min {min(bare):.1f}, max {max(bare):.1f}): the software driver alone for this heap; "
-              f"game - that {statistics.median(game) - statistics.median(bare):+.1f} MiB")
+              f"game - that {bare_gap:+.1f} MiB (within 30 MiB of it: {'met' if bare_gap <= 30 else 'MISSED'})")
     for two in (False, True):
         print(f"memory: where it goes, {'two cores' if two else 'all cores'} (one run with --memory-report):")
         for line in reports[two].splitlines():

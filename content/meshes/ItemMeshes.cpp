@@ -1178,6 +1178,8 @@ engine::Mesh ItemMeshes::BuildVariant(int object, int family) {
 
 const std::vector<engine::Mesh>& ItemMeshes::All() { return Everything().meshes; }
 
+const std::vector<engine::ShapeDesc>& ItemMeshes::Colliders() { return Everything().colliders; }
+
 namespace {
 
 struct LiveTable {
@@ -1218,7 +1220,6 @@ std::vector<std::shared_ptr<const ItemMeshes::Built>> ItemMeshes::Alive() {
   return alive;
 }
 
-const std::vector<engine::ShapeDesc>& ItemMeshes::Colliders() { return Everything().colliders; }
 
 
 }  // namespace content

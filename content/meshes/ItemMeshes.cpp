@@ -1220,6 +1220,4 @@ std::vector<std::shared_ptr<const ItemMeshes::Built>> ItemMeshes::Alive() {
   return alive;
 }
 
-
-
 }  // namespace content

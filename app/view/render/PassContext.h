@@ -25,6 +25,7 @@ struct FrameStats {
   int floorBakes = 0;       // passes that shaded their floors afresh
   int floorBakeTexels = 0;  // how much of the bake they shaded
   int uiLayerRedraws = 0;   // frames whose UI changed, so its kept picture was drawn again
+  int uiLayerPixels = 0;    // how much of it they drew
 };
 
 inline constexpr GLuint kTextureUnit = 0;

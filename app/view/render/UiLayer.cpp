@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
+#include "app/view/render/Fnv.h"
 #include "app/view/render/RenderPrograms.h"
 #include "app/view/render/TextureSampling.h"
 
@@ -15,6 +17,17 @@ bool SameRuns(const std::vector<UiRun>& a, const std::vector<UiRun>& b) {
     return x.glyphs == y.glyphs && x.texture == y.texture && x.clip == y.clip && x.first == y.first &&
            x.count == y.count;
   });
+}
+
+// The run each quad is drawn in.
+std::vector<const UiRun*> RunOfEachQuad(const std::vector<UiRun>& runs, size_t quads) {
+  std::vector<const UiRun*> of(quads, nullptr);
+  for (const UiRun& run : runs)
+    for (size_t q = run.first / 6; q < (run.first + run.count) / 6 && q < quads; ++q) of[q] = &run;
+  static const UiRun none;
+  for (const UiRun*& r : of)
+    if (!r) r = &none;
+  return of;
 }
 
 PixelRect Union(const PixelRect& a, const PixelRect& b) {
@@ -90,9 +103,64 @@ PixelRect UiLayer::QuadRect(const UiVertex* quad, float ppu) const {
   return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
 }
 
-bool UiLayer::SameShape(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 size, float ppu) const {
-  return valid_ && size == size_ && ppu == pixelsPerUnit_ && glyphRevision == glyphRevision_ &&
-         batch.Vertices().size() == vertices_.size() && SameRuns(batch.Runs(), runs_);
+bool UiLayer::SameCanvas(uint64_t glyphGeneration, glm::ivec2 size, float ppu) const {
+  return valid_ && size == size_ && ppu == pixelsPerUnit_ && glyphGeneration == glyphGeneration_;
+}
+
+bool UiLayer::SameShape(const UiBatch& batch) const {
+  return batch.Vertices().size() == vertices_.size() && SameRuns(batch.Runs(), runs_);
+}
+
+PixelRect UiLayer::Rematch(const UiBatch& batch, float ppu) {
+  const std::vector<UiVertex>& now = batch.Vertices();
+  const size_t quads = now.size() / 6, before = vertices_.size() / 6;
+  const std::vector<const UiRun*> nowRuns = RunOfEachQuad(batch.Runs(), quads);
+  const std::vector<const UiRun*> beforeRuns = RunOfEachQuad(runs_, before);
+  auto key = [](const UiVertex* quad, const UiRun& run) {
+    Fnv hash;
+    hash.Mix(quad[0]);
+    hash.Mix(quad[2]);
+    hash.Mix(run.glyphs);
+    hash.Mix(run.texture.id);
+    return hash.value;
+  };
+  auto same = [](const UiVertex* a, const UiRun& ra, const UiVertex* b, const UiRun& rb) {
+    return ra.glyphs == rb.glyphs && ra.texture == rb.texture && ra.clip == rb.clip &&
+           std::memcmp(a, b, 6 * sizeof(UiVertex)) == 0;
+  };
+  std::vector<std::pair<uint64_t, size_t>> keys(before);
+  for (size_t q = 0; q < before; ++q) keys[q] = {key(&vertices_[6 * q], *beforeRuns[q]), q};
+  std::sort(keys.begin(), keys.end());
+
+  // Each quad takes the earliest look-alike after the last one taken, so the ones kept stay in
+  // their order: where no quad came, went or changed, the picture then shows what it showed.
+  std::vector<bool> left(quads, false), kept(before, false);
+  std::vector<int> still(quads, 0);
+  PixelRect patch{};
+  size_t next = 0;  // the old quads before this one are spoken for
+  for (size_t q = 0; q < quads; ++q) {
+    const uint64_t k = key(&now[6 * q], *nowRuns[q]);
+    auto it = std::lower_bound(keys.begin(), keys.end(), std::make_pair(k, next));
+    if (it != keys.end() && it->first == k &&
+        same(&now[6 * q], *nowRuns[q], &vertices_[6 * it->second], *beforeRuns[it->second])) {
+      kept[it->second] = true;
+      left[q] = left_[it->second];
+      still[q] = still_[it->second];
+      next = it->second + 1;
+      continue;
+    }
+    patch = Union(patch, QuadRect(&now[6 * q], ppu));
+  }
+  for (size_t q = 0; q < before; ++q)
+    if (!kept[q]) patch = Union(patch, QuadRect(&vertices_[6 * q], ppu));
+  if (!MayLeaveOut(now, left, ppu)) {
+    for (size_t q = 0; q < quads; ++q)
+      if (left[q]) patch = Union(patch, QuadRect(&now[6 * q], ppu));
+    left.assign(quads, false);
+  }
+  left_.swap(left);
+  still_.swap(still);
+  return patch;
 }
 
 bool UiLayer::MayLeaveOut(const std::vector<UiVertex>& now, const std::vector<bool>& left, float ppu) const {
@@ -141,17 +209,20 @@ void UiLayer::Cover() {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(cover_.size() * sizeof(float)), cover_.data(), GL_DYNAMIC_DRAW);
 }
 
-bool UiLayer::Update(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 size, float ppu, const Draw& draw,
+bool UiLayer::Update(const UiBatch& batch, uint64_t glyphGeneration, glm::ivec2 size, float ppu, const Draw& draw,
                      FrameStats& stats) {
   const std::vector<UiVertex>& now = batch.Vertices();
   const size_t quads = now.size() / 6;
   PixelRect patch{};
-  const bool reshaped = !SameShape(batch, glyphRevision, size, ppu);
-  if (reshaped) {
+  const bool redrawn = !SameCanvas(glyphGeneration, size, ppu);
+  const bool reshaped = redrawn || !SameShape(batch);
+  if (redrawn) {
     if (!Allocate(size)) return false;
     left_.assign(quads, false);
     still_.assign(quads, 0);
     patch = {0, 0, size_.x, size_.y};
+  } else if (reshaped) {
+    patch = Rematch(batch, ppu);
   } else {
     // Quads that moved since the last frame leave the picture (where it held them is drawn again
     // without them); those left out that have held still for a while go back into it.
@@ -201,13 +272,14 @@ bool UiLayer::Update(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 si
     }
     glDisable(GL_SCISSOR_TEST);
     ++stats.uiLayerRedraws;
+    stats.uiLayerPixels += patch.width * patch.height;
   }
   // A UI that stays the same costs the comparison above and nothing more.
   if (reshaped || std::memcmp(now.data(), vertices_.data(), now.size() * sizeof(UiVertex)) != 0) {
     vertices_ = now;
     runs_ = batch.Runs();
   }
-  glyphRevision_ = glyphRevision;
+  glyphGeneration_ = glyphGeneration;
   pixelsPerUnit_ = ppu;
   if (patched) Cover();
   valid_ = true;

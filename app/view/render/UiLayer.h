@@ -33,8 +33,10 @@ class UiLayer {
   UiLayer& operator=(const UiLayer&) = delete;
 
   // Brings the picture up to date with `batch` laid out at `pixelsPerUnit` into `size` pixels,
-  // drawing what changed with `draw`. False, holding nothing, when the driver cannot make it.
-  bool Update(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 size, float pixelsPerUnit, const Draw& draw,
+  // drawing what changed with `draw`. Glyphs added to the atlas leave the ones drawn in place:
+  // only a new `glyphGeneration` (the atlas started over) draws the whole picture again.
+  // False, holding nothing, when the driver cannot make it.
+  bool Update(const UiBatch& batch, uint64_t glyphGeneration, glm::ivec2 size, float pixelsPerUnit, const Draw& draw,
               FrameStats& stats);
   void Forget() { valid_ = false; }
   // The quads kept out of the picture, to be drawn over it each frame in list order: those that
@@ -53,8 +55,14 @@ class UiLayer {
   // of a millisecond a frame, however little of it is read, and a plain one at full speed.
   static constexpr int kBand = 128;  // rows
   bool Allocate(glm::ivec2 size);
-  // Same textures, runs, glyphs and number of quads as the picture holds: only quads moved.
-  bool SameShape(const UiBatch& batch, uint64_t glyphRevision, glm::ivec2 size, float pixelsPerUnit) const;
+  // The picture's size, scale and glyphs still hold: else it is drawn again whole.
+  bool SameCanvas(uint64_t glyphGeneration, glm::ivec2 size, float pixelsPerUnit) const;
+  // Same textures, runs and number of quads as the picture holds: only quads moved.
+  bool SameShape(const UiBatch& batch) const;
+  // For a batch of another shape (quads came, went or changed texture): pairs the quads that
+  // look as they did, in order, carries their state over and returns where the picture must be
+  // drawn again: where the others were and are.
+  PixelRect Rematch(const UiBatch& batch, float pixelsPerUnit);
   // Whether each quad marked in `left` may be drawn over the picture: no later quad kept in it
   // covers where the marked one is now.
   bool MayLeaveOut(const std::vector<UiVertex>& now, const std::vector<bool>& left, float pixelsPerUnit) const;
@@ -69,7 +77,7 @@ class UiLayer {
   // What the picture holds.
   std::vector<UiVertex> vertices_;
   std::vector<UiRun> runs_;
-  uint64_t glyphRevision_ = 0;
+  uint64_t glyphGeneration_ = 0;
   float pixelsPerUnit_ = 0.0f;
   std::vector<bool> left_;
   std::vector<int> still_;  // frames since each quad last moved

@@ -141,7 +141,7 @@ void UiPass::DrawUi(const DrawList& list, const Letterbox& letterbox, GLuint can
         for (size_t v = 6 * q; v < 6 * q + 6; ++v) scratch_[v].position = scratch_[6 * q].position;
     DrawRuns(scratch_, uiBatch_.Runs(), canvas, within, ppu, context);
   };
-  if (!layer_.Update(uiBatch_, glyphRevision_, {vp.width, vp.height}, ppu, draw, context.stats)) {
+  if (!layer_.Update(uiBatch_, atlas_.Generation(), {vp.width, vp.height}, ppu, draw, context.stats)) {
     glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo);
     DrawRuns(uiBatch_.Vertices(), uiBatch_.Runs(), vp, vp, ppu, context);
     return;

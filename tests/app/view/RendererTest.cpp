@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 #include <stdexcept>
 
@@ -281,6 +282,58 @@ TEST_F(Renderer, TheKeptUiRedrawsOnlyWhatChangedAndLeavesNothingBehind) {
   const Image covered = Draw(list);
   EXPECT_EQ(renderer_->Stats().uiLayerRedraws, 1);
   EXPECT_EQ(covered.Pixels(), drawnWhole().Pixels()) << "the label must stay over the button";
+}
+
+// A UI that gains or loses a quad, swaps an image's texture, or shows a text at a size the
+// glyph atlas had not rasterised yet (a score that swells) is patched where that happened, not
+// drawn again whole, and still shows what a renderer drawing it afresh shows.
+TEST_F(Renderer, TheKeptUiPatchesOnlyWhereQuadsCameWentOrChanged) {
+  DrawList list;
+  list.AddCamera() = FrontCamera();
+  UiImage bar;
+  bar.rect = {0.0f, 0.0f, 1080.0f, 200.0f};
+  bar.colour = {0.2f, 0.1f, 0.4f, 0.85f};
+  list.AddImage(bar);
+  UiText score;
+  score.text = "1250";
+  score.rect = {100.0f, 40.0f, 400.0f, 120.0f};
+  list.AddText(score);
+  UiImage panel;
+  panel.rect = {40.0f, 900.0f, 600.0f, 800.0f};
+  panel.colour = {0.1f, 0.7f, 0.5f, 0.6f};
+  list.AddImage(panel);
+  UiText hint;  // over the panel: the last quads of the list
+  hint.text = "Tap three alike";
+  hint.rect = {60.0f, 1500.0f, 560.0f, 100.0f};
+  list.AddText(hint);
+
+  Draw(list);
+  const int whole = renderer_->Stats().uiLayerPixels;
+  ASSERT_GT(whole, 0);
+  std::unique_ptr<view::Renderer> fresh = view::Renderer::Create(log_);
+  ASSERT_NE(fresh, nullptr);
+
+  UiImage star;
+  star.rect = {700.0f, 1000.0f, 120.0f, 120.0f};
+  star.colour = {1.0f, 0.9f, 0.2f, 1.0f};
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"a star comes, in the middle of the list", [&] { list.ui.insert(list.ui.begin() + 2, star); }},
+      {"the star swaps its texture", [&] { std::get<UiImage>(list.ui[2]).texture = renderer_->Sprite(SpriteKind::White); }},
+      {"the score swells to a new size", [&] { std::get<UiText>(list.ui[1]).size = 61.0f; }},
+      {"the score gains a digit", [&] { std::get<UiText>(list.ui[1]).text = "12500"; }},
+      {"the star goes", [&] { list.ui.erase(list.ui.begin() + 2); }},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    const Image patched = Draw(list);
+    EXPECT_EQ(renderer_->Stats().uiLayerRedraws, 1) << c.what;
+    EXPECT_LT(renderer_->Stats().uiLayerPixels, whole / 4) << c.what;
+    fresh->Render(list, window_->GetLetterbox());
+    EXPECT_EQ(patched.Pixels(), fresh->ReadPixels(window_->DrawableSize()).Pixels()) << c.what;
+  }
 }
 
 TEST_F(Renderer, OutlineRingsTheSilhouetteAndLeavesTheObject) {

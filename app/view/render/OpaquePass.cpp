@@ -1,7 +1,9 @@
 #include "app/view/render/OpaquePass.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "app/view/render/FloorBake.h"
 #include "app/view/render/InstanceBuffer.h"
 #include "app/view/render/RenderPrograms.h"
 #include "app/view/render/ResourceTable.h"
@@ -26,7 +28,7 @@ void SetLitUniforms(ShaderProgram& program, const CameraPass& pass, const Shadow
 
 void OpaquePass::Draw(const CameraPass& pass, const PassViewport& vp, const PassPlan& plan, const ShadowPass& shadowMap,
                       const ShadowPass::Result& shadow, GLuint floorBake, const glm::vec4& floorBakeRect,
-                      const PassContext& context) const {
+                      const PassContext& context) {
   glBindFramebuffer(GL_FRAMEBUFFER, vp.fbo);
   glViewport(vp.rect.x, vp.rect.y, vp.rect.width, vp.rect.height);
   // A scissor keeps the clear off the bars; without bars, skip it (a scissored clear is slower).
@@ -61,6 +63,12 @@ void OpaquePass::Draw(const CameraPass& pass, const PassViewport& vp, const Pass
   SetLitUniforms(lit, pass, shadow, shadowMap.Size());
   for (const Batch& b : plan.opaque) context.instances.Draw(context.resources.MeshOf(b.mesh), b, false, context.stats);
   if (plan.floors.empty()) return;
+
+  // Where a shadow can fall, the floors read it (from their bake, or lit like the rest); elsewhere
+  // they are lit alone. The lookups reach as far as the bake's filter, its texel and the map's.
+  const float reach = float(std::ceil(std::max(pass.lighting.shadowSoftness, 0.0f))) + 3.0f + 2.0f * FloorBake::kMapTexels;
+  if (splitFloors_) reach_.Build(pass, plan, context.resources, vp.rect, shadow.texelWorld * reach);
+  else reach_.Whole(vp.rect);
   if (floorBake) {
     glActiveTexture(GL_TEXTURE0 + kFloorBakeUnit);
     glBindTexture(GL_TEXTURE_2D, floorBake);
@@ -68,7 +76,20 @@ void OpaquePass::Draw(const CameraPass& pass, const PassViewport& vp, const Pass
     SetLitUniforms(context.programs.litFloor, pass, shadow, shadowMap.Size());
     context.programs.litFloor.Set("uFloorBakeRect", floorBakeRect);
   }
-  for (const Batch& b : plan.floors) context.instances.Draw(context.resources.MeshOf(b.mesh), b, false, context.stats);
+  glEnable(GL_SCISSOR_TEST);
+  auto drawFloors = [&](bool shaded) {
+    for (const ShadowReach::Part& part : reach_.Parts()) {
+      if (part.shaded != shaded) continue;
+      if (shaded) context.stats.floorShadedPixels += part.rect.width * part.rect.height;
+      glScissor(part.rect.x, part.rect.y, part.rect.width, part.rect.height);
+      for (const Batch& b : plan.floors) context.instances.Draw(context.resources.MeshOf(b.mesh), b, false, context.stats);
+    }
+  };
+  drawFloors(true);
+  SetLitUniforms(context.programs.litFloorOpen, pass, shadow, shadowMap.Size());
+  drawFloors(false);
+  if (vp.clipped) glScissor(vp.rect.x, vp.rect.y, vp.rect.width, vp.rect.height);
+  else glDisable(GL_SCISSOR_TEST);
   lit.Use();
 }
 

@@ -24,6 +24,7 @@ struct FrameStats {
   int shadowMapRedraws = 0;  // passes that drew the map again, in whole or in part
   int floorBakes = 0;       // passes that shaded their floors afresh
   int floorBakeTexels = 0;  // how much of the bake they shaded
+  int floorShadedPixels = 0;  // of the viewports under floors, the pixels where a shadow may fall
   int uiLayerRedraws = 0;   // frames whose UI changed, so its kept picture was drawn again
   int uiLayerPixels = 0;    // how much of it they drew
 };

@@ -8,13 +8,14 @@ bool RenderPrograms::Build(ShaderDialect dialect, engine::Log& log) {
   lit = ShaderProgram(ShaderSource::Program("lit"), dialect, log);
   litShadowed = ShaderProgram(ShaderSource::Program("lit_shadowed"), dialect, log);
   litFloor = ShaderProgram(ShaderSource::Program("lit_floor"), dialect, log);
+  litFloorOpen = ShaderProgram(ShaderSource::Program("lit_floor_open"), dialect, log);
   floorBake = ShaderProgram(ShaderSource::Program("floor_bake"), dialect, log);
   depth = ShaderProgram(ShaderSource::Program("depth"), dialect, log);
   outline = ShaderProgram(ShaderSource::Program("outline"), dialect, log);
   particle = ShaderProgram(ShaderSource::Program("particle"), dialect, log);
   ui = ShaderProgram(ShaderSource::Program("ui"), dialect, log);
   uiLayer = ShaderProgram(ShaderSource::Program("ui_layer"), dialect, log);
-  for (const ShaderProgram* p : {&lit, &litShadowed, &litFloor, &floorBake, &depth, &outline, &particle, &ui, &uiLayer})
+  for (const ShaderProgram* p : {&lit, &litShadowed, &litFloor, &litFloorOpen, &floorBake, &depth, &outline, &particle, &ui, &uiLayer})
     if (!p->Valid()) return false;
   litShadowed.Use();
   litShadowed.Set("uShadowMap", int(kShadowUnit));

@@ -8,7 +8,7 @@
 namespace view {
 
 struct RenderPrograms {
-  ShaderProgram lit, litShadowed, litFloor, floorBake, depth, outline, particle, ui, uiLayer;
+  ShaderProgram lit, litShadowed, litFloor, litFloorOpen, floorBake, depth, outline, particle, ui, uiLayer;
 
   bool Build(ShaderDialect dialect, engine::Log& log);
   ShaderProgram& Lit(LitProgram which) { return which == LitProgram::Shadowed ? litShadowed : lit; }

@@ -7,7 +7,8 @@
 namespace view {
 
 Renderer::Renderer(engine::Log& log, ShaderDialect dialect, const RendererOptions& options)
-    : log_(log), dialect_(dialect), resources_(log), ui_(log, options.fontPath, options.fontFace, options.keepUi) {}
+    : log_(log), dialect_(dialect), resources_(log), opaque_(options.splitFloors),
+      ui_(log, options.fontPath, options.fontFace, options.keepUi) {}
 
 std::unique_ptr<Renderer> Renderer::Create(engine::Log& log, const RendererOptions& options) {
   const ShaderDialect dialect = epoxy_is_desktop_gl() ? ShaderDialect::Gl33Core : ShaderDialect::Gles30;

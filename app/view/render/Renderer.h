@@ -48,6 +48,7 @@ struct RendererOptions {
   std::filesystem::path fontPath = TRINKET_CJK_FONT;
   int fontFace = 0;
   bool keepUi = true;  // false: the UI is drawn afresh every frame, never kept as a picture
+  bool splitFloors = true;  // false: every floor pixel reads the shadows, as where one can fall
 };
 
 class Renderer {

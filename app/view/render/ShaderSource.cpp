@@ -37,6 +37,11 @@ out vec3 vShadow;  // shadow-map uv and depth (the light's projection is orthogr
 #ifdef TK_FLOOR
 out float vLit;
 #endif
+#ifdef TK_FLOOR_OPEN
+uniform vec3 uKeyColour;
+out vec3 vOpenColour;     // lit colour but for the highlight
+out vec2 vOpenHighlight;  // the normal's dot with the half vector, and the highlight's weight
+#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -59,6 +64,15 @@ void main() {
 #else
   // Sampling the shadow map a little off the surface keeps lit faces free of acne.
   vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+#endif
+#ifdef TK_FLOOR_OPEN
+  // A floor where no shadow reaches, lit as the bake would light it: on a flat face the diffuse
+  // light is the same at every point and the highlight's dot product is linear, so the pixel
+  // is left only the highlight's power.
+  float ndl = max(dot(n, uKeyDirection), 0.0);
+  float lit = dot(n, uKeyDirection) > 0.0 ? 1.0 : 0.0;
+  vOpenColour = mix(vBase, (vBase + uKeyColour * albedo.rgb * ndl) * albedo.a, lit);
+  vOpenHighlight = vec2(dot(n, vHalf), lit * 0.3 * step(0.001, ndl) * albedo.a);
 #endif
 #ifdef TK_BAKE
   // The floor's bake: shaded as seen from the camera, laid out as the light sees it.
@@ -102,10 +116,24 @@ uniform vec4 uFloorBakeRect;  // the bake's corner in map uv, then map uv to bak
 #endif
 out vec4 oColour;
 
+#ifdef TK_FLOOR_OPEN
+in vec3 vOpenColour;
+in vec2 vOpenHighlight;
+#endif
 #ifdef TK_FLOOR
 void main() {
   vec2 uv = (vShadow.xy - uFloorBakeRect.xy) * uFloorBakeRect.zw;
   oColour = vec4(mix(vBase, texture(uFloorBake, uv).rgb, vLit), 1.0);
+}
+#elif defined(TK_FLOOR_OPEN)
+void main() {
+  float highlight = max(vOpenHighlight.x, 0.0);
+  highlight *= highlight;
+  highlight *= highlight;
+  highlight *= highlight;
+  highlight *= highlight;
+  highlight *= highlight;
+  oColour = vec4(vOpenColour + uKeyColour * (highlight * vOpenHighlight.y), 1.0);
 }
 #else
 void main() {
@@ -273,6 +301,7 @@ const ShaderProgramSource kPrograms[] = {
     {"lit", kLitVertex, kLitFragment, ""},
     {"lit_shadowed", kLitVertex, kLitFragment, "#define TK_SHADOWS 1\n"},
     {"lit_floor", kLitVertex, kLitFragment, "#define TK_FLOOR 1\n"},
+    {"lit_floor_open", kLitVertex, kLitFragment, "#define TK_FLOOR_OPEN 1\n"},
     {"floor_bake", kLitVertex, kLitFragment, "#define TK_SHADOWS 1\n#define TK_BAKE 1\n"},
     {"depth", kDepthVertex, kDepthFragment, ""},
     {"outline", kOutlineVertex, kOutlineFragment, ""},

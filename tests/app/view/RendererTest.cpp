@@ -200,6 +200,76 @@ TEST_F(Renderer, AFloorDrawnFromItsBakeMatchesTheLitFloorAndFollowsItsCaster) {
       << "the patched bake differs from one shaded whole";
 }
 
+// The floor reads the shadows only where one can fall, and is lit alone elsewhere: a pole's
+// shadow takes a small part of the screen, and the floor there and away from it looks as the
+// floor that reads them at every pixel. Where the bound cannot be worked out (a light along the
+// floor, a caster behind the camera) all of it reads them; with no shadows none does.
+TEST_F(Renderer, TheFloorReadsShadowsOnlyWhereOneCanFall) {
+  view::RendererOptions everyPixel;
+  everyPixel.splitFloors = false;
+  std::unique_ptr<view::Renderer> whole = view::Renderer::Create(log_, everyPixel);
+  ASSERT_NE(whole, nullptr);
+  DrawList list;
+  CameraPass& pass = list.AddCamera();
+  pass.view = glm::lookAt(glm::vec3(0.0f, 9.0f, -6.0f), glm::vec3(0.0f, 0.0f, 0.5f), glm::vec3(0, 1, 0));
+  pass.projection = glm::perspective(glm::radians(45.0f), kCanvasWidth / kCanvasHeight, 0.1f, 50.0f);
+  pass.lighting.shadowRadius = 8.0f;
+  pass.lighting.shadowStrength = 0.9f;
+  pass.instances.push_back({{}, glm::mat4(1.0f), glm::vec3(0.7f, 0.8f, 0.86f), 1.0f, {}, false, true});
+  // A pole under a low light: its shadow runs far from where the pole stands.
+  pass.lighting.keyDirection = glm::normalize(glm::vec3(1.0f, -0.7f, 0.3f));
+  pass.instances.push_back({{}, glm::translate(glm::mat4(1.0f), {-2.5f, 2.4f, 0.0f}) * glm::scale(glm::mat4(1.0f), {0.25f, 3.0f, 0.25f}),
+                            glm::vec3(0.9f, 0.4f, 0.2f), 1.0f, {}, true});
+  // Both renderers draw the same list, each with its own meshes, into the one window: the first
+  // frame lights the floor at every pixel where it reads shadows, the second draws it from the bake.
+  auto drawBoth = [&](int frames) {
+    DrawList theirs = list;
+    Image pictures[2];
+    for (int n = 0; n < 2; ++n) {
+      view::Renderer& r = n == 0 ? *renderer_ : *whole;
+      DrawList& mine = n == 0 ? list : theirs;
+      mine.cameras[0].instances[0].mesh = r.UploadMesh(PrimitiveMeshes::Floor(40.0f));
+      for (size_t i = 1; i < mine.cameras[0].instances.size(); ++i)
+        mine.cameras[0].instances[i].mesh = r.UploadMesh(PrimitiveMeshes::Box({0.8f, 0.8f, 0.8f}));
+      for (int f = 0; f < frames; ++f) r.Render(mine, window_->GetLetterbox());
+      pictures[n] = r.ReadPixels(window_->DrawableSize());
+    }
+    const Image& a = pictures[0];
+    const Image& b = pictures[1];
+    int off = 0;
+    for (size_t i = 0; i < a.Pixels().size(); ++i) off += std::abs(int(a.Pixels()[i]) - int(b.Pixels()[i])) > 2;
+    return off;
+  };
+  for (const int frames : {1, 2}) {
+    EXPECT_EQ(drawBoth(frames), 0) << "channels more than 2 from the floor that reads shadows at every pixel, frame "
+                                   << frames;
+    EXPECT_EQ(renderer_->Stats().floorBakes + whole->Stats().floorBakes, frames == 2 ? 2 : 0);
+    EXPECT_GT(renderer_->Stats().floorShadedPixels, 0);
+    EXPECT_LT(renderer_->Stats().floorShadedPixels, kWidth * kHeight / 3) << "the pole's shadow is narrow";
+  }
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    int wanted;
+  } cases[] = {
+      {"a light along the floor", [&] { pass.lighting.keyDirection = glm::normalize(glm::vec3(1.0f, -0.01f, 0.0f)); },
+       kWidth * kHeight},
+      {"a shadow that falls behind the camera",
+       [&] { pass.instances.push_back({{}, glm::translate(glm::mat4(1.0f), {0.0f, 2.0f, -22.0f}), glm::vec3(1.0f), 1.0f, {}, true});
+       },
+       kWidth * kHeight},
+      {"no shadows", [&] { pass.lighting.shadows = false; }, 0},
+  };
+  for (const auto& c : cases) {
+    const CameraPass before = pass;
+    c.change();
+    EXPECT_EQ(drawBoth(1), 0) << c.what;
+    EXPECT_EQ(renderer_->Stats().floorShadedPixels, c.wanted) << c.what;
+    pass = before;
+  }
+}
+
 // The UI is kept as a picture and drawn again only where it changed: after a button moves, the
 // kept picture shows exactly what a renderer drawing the whole UI afresh shows, with nothing left
 // where the button was; an unchanged UI is not drawn again at all, and a button that keeps moving

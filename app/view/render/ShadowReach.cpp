@@ -1,0 +1,115 @@
+#include "app/view/render/ShadowReach.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/view/render/ResourceTable.h"
+
+namespace view {
+namespace {
+
+// The world box around an instance's mesh box.
+void WorldBox(const GpuMesh& mesh, const InstanceSlot& slot, glm::vec3& lo, glm::vec3& hi) {
+  const glm::mat4 model = glm::make_mat4(slot.model);
+  lo = glm::vec3(std::numeric_limits<float>::max());
+  hi = -lo;
+  for (int c = 0; c < 8; ++c) {
+    const glm::vec3 local((c & 1) ? mesh.boxMax.x : mesh.boxMin.x, (c & 2) ? mesh.boxMax.y : mesh.boxMin.y,
+                          (c & 4) ? mesh.boxMax.z : mesh.boxMin.z);
+    const glm::vec3 world = glm::vec3(model * glm::vec4(local, 1.0f));
+    lo = glm::min(lo, world);
+    hi = glm::max(hi, world);
+  }
+}
+
+}  // namespace
+
+void ShadowReach::Build(const CameraPass& pass, const PassPlan& plan, const ResourceTable& resources,
+                        const PixelRect& viewport, float margin) {
+  parts_.clear();
+  if (viewport.width <= 0 || viewport.height <= 0) return;
+  const int rows = (viewport.height + kTile - 1) / kTile;
+  const int columns = (viewport.width + kTile - 1) / kTile;
+  tiles_.assign(size_t(rows * columns), false);
+
+  bool everywhere = false;
+  if (plan.shadows && !plan.floors.empty()) {
+    // The height the floors span: a shadow lands between the two planes.
+    float low = std::numeric_limits<float>::max(), high = -low;
+    for (const Batch& b : plan.floors) {
+      const GpuMesh& mesh = resources.MeshOf(b.mesh);
+      for (uint32_t i = b.first; i < b.first + b.count; ++i) {
+        glm::vec3 lo, hi;
+        WorldBox(mesh, plan.instances[i], lo, hi);
+        low = std::min(low, lo.y);
+        high = std::max(high, hi.y);
+      }
+    }
+    const glm::vec3 dir = glm::normalize(pass.lighting.keyDirection);
+    const glm::mat4 viewProjection = pass.projection * pass.view;
+    everywhere = !(std::abs(dir.y) > 0.05f) || !(low <= high);
+    for (const Batch& b : plan.casters) {
+      if (everywhere) break;
+      const GpuMesh& mesh = resources.MeshOf(b.mesh);
+      for (uint32_t i = b.first; i < b.first + b.count && !everywhere; ++i) {
+        glm::vec3 lo, hi;
+        WorldBox(mesh, plan.instances[i], lo, hi);
+        lo -= margin;
+        hi += margin;
+        // The box's corners cast onto both planes bound its shadow on anything between them.
+        glm::vec2 pixelLo(std::numeric_limits<float>::max()), pixelHi(-std::numeric_limits<float>::max());
+        for (int c = 0; c < 16 && !everywhere; ++c) {
+          const glm::vec3 corner((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z);
+          const float plane = (c & 8) ? high : low;
+          const glm::vec3 landed = corner + dir * ((plane - corner.y) / dir.y);
+          const glm::vec4 clip = viewProjection * glm::vec4(landed, 1.0f);
+          if (!(clip.w > 1e-4f)) {
+            everywhere = true;
+            break;
+          }
+          const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+          const glm::vec2 pixel = (ndc * 0.5f + 0.5f) * glm::vec2(viewport.width, viewport.height);
+          pixelLo = glm::min(pixelLo, pixel);
+          pixelHi = glm::max(pixelHi, pixel);
+        }
+        if (everywhere) break;
+        if (pixelHi.x < 0.0f || pixelHi.y < 0.0f || pixelLo.x > float(viewport.width) ||
+            pixelLo.y > float(viewport.height))
+          continue;  // its shadow falls off screen
+        const int row0 = std::max(int(std::floor(pixelLo.y)) - 1, 0) / kTile;
+        const int row1 = std::min(int(std::ceil(pixelHi.y)) + 1, viewport.height - 1) / kTile;
+        const int first = std::max(int(std::floor(pixelLo.x)) - 1, 0) / kTile;
+        const int last = std::min(int(std::ceil(pixelHi.x)) + 1, viewport.width - 1) / kTile;
+        for (int r = row0; r <= row1; ++r)
+          std::fill(tiles_.begin() + r * columns + first, tiles_.begin() + r * columns + last + 1, true);
+      }
+    }
+  }
+  if (everywhere) {
+    parts_.push_back({viewport, true});
+    return;
+  }
+
+  // Rows whose tiles are shaded alike make one band, cut into runs of shaded and open tiles.
+  for (int r = 0; r < rows;) {
+    const auto row = tiles_.begin() + r * columns;
+    int next = r + 1;
+    while (next < rows && std::equal(row, row + columns, tiles_.begin() + next * columns)) ++next;
+    const int y = viewport.y + r * kTile;
+    const int height = std::min(next * kTile, viewport.height) - r * kTile;
+    for (int c = 0; c < columns;) {
+      int end = c + 1;
+      while (end < columns && row[end] == row[c]) ++end;
+      const int x0 = c * kTile, x1 = std::min(end * kTile, viewport.width);
+      parts_.push_back({{viewport.x + x0, y, x1 - x0, height}, bool(row[c])});
+      c = end;
+    }
+    r = next;
+  }
+}
+
+}  // namespace view

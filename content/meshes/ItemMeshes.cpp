@@ -1202,12 +1202,17 @@ std::string ItemMeshes::Name(int index) {
 std::shared_ptr<const ItemMeshes::Built> ItemMeshes::Shared(int index) {
   TK_ASSERT(index >= 0 && index < kCount, "ItemMeshes::Shared: index out of range");
   LiveTable& table = Live();
-  const std::lock_guard<std::mutex> lock(table.mutex);
-  std::shared_ptr<const Built> built = table.built[static_cast<std::size_t>(index)].lock();
-  if (!built) {
-    built = std::make_shared<const Built>(BuildOne(index));
-    table.built[static_cast<std::size_t>(index)] = built;
+  std::weak_ptr<const Built>& slot = table.built[static_cast<std::size_t>(index)];
+  {
+    const std::lock_guard<std::mutex> lock(table.mutex);
+    if (std::shared_ptr<const Built> built = slot.lock()) return built;
   }
+  // Built outside the lock, so that several kinds build at once; a kind built twice at once is
+  // the same, and the first one stored is the one shared.
+  auto built = std::make_shared<const Built>(BuildOne(index));
+  const std::lock_guard<std::mutex> lock(table.mutex);
+  if (std::shared_ptr<const Built> first = slot.lock()) return first;
+  slot = built;
   return built;
 }
 

@@ -46,10 +46,12 @@ std::vector<engine::ObjectRef> MakeItemTemplates(engine::Scene& scene) {
   for (int i = 0; i < ItemMeshes::kCount; ++i) {
     engine::SceneObject& t = MakePickable(scene, ItemMeshes::Name(i), nullptr, {}, "Items", kItemRestScale);
     // A level drops a few dozen of the 148 kinds: each is built when the level first drops it.
-    t.FillOnFirstCopy([ref = t.Handle(), i] {
-      const std::shared_ptr<const ItemMeshes::Built> built = ItemMeshes::Shared(i);
-      ref->GetComponent<engine::MeshRenderer>()->mesh = std::shared_ptr<const engine::Mesh>(built, &built->mesh);
-      ref->GetComponent<engine::Collider>()->shape = built->collider;
+    t.FillOnFirstCopy([ref = t.Handle(), i]() -> engine::SceneObject::Fill {
+      std::shared_ptr<const ItemMeshes::Built> built = ItemMeshes::Shared(i);
+      return [ref, built = std::move(built)] {
+        ref->GetComponent<engine::MeshRenderer>()->mesh = std::shared_ptr<const engine::Mesh>(built, &built->mesh);
+        ref->GetComponent<engine::Collider>()->shape = built->collider;
+      };
     });
     items.push_back(t.Handle());
   }

@@ -1,6 +1,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <future>
+#include <thread>
 
 #include "engine/runtime/Engine.h"
 
@@ -22,11 +24,31 @@ SceneObject& Scene::CreateTemplate(std::string name) {
   return *objects_.back();
 }
 
+void Scene::PrepareCopies(std::span<const SceneObject* const> templates) {
+  std::vector<std::function<SceneObject::Fill()>> builds;
+  for (const SceneObject* t : templates) {
+    if (!t || !t->fillOnFirstCopy_) continue;
+    builds.push_back(std::move(t->fillOnFirstCopy_));
+    t->fillOnFirstCopy_ = nullptr;
+  }
+  std::vector<SceneObject::Fill> fills(builds.size());
+  const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+  std::vector<std::future<void>> jobs;
+  for (int w = 1; w < workers && static_cast<size_t>(w) < builds.size(); ++w) {
+    jobs.push_back(std::async(std::launch::async, [w, workers, &builds, &fills] {
+      for (size_t i = static_cast<size_t>(w); i < builds.size(); i += static_cast<size_t>(workers)) fills[i] = builds[i]();
+    }));
+  }
+  for (size_t i = 0; i < builds.size(); i += static_cast<size_t>(workers)) fills[i] = builds[i]();
+  for (auto& job : jobs) job.get();
+  for (const SceneObject::Fill& fill : fills) fill();
+}
+
 SceneObject& Scene::CloneTree(const SceneObject& source, SceneObject* parent) {
   if (source.fillOnFirstCopy_) {
-    const std::function<void()> fill = std::move(source.fillOnFirstCopy_);
+    const std::function<SceneObject::Fill()> build = std::move(source.fillOnFirstCopy_);
     source.fillOnFirstCopy_ = nullptr;
-    fill();
+    build()();
   }
   objects_.push_back(std::make_unique<SceneObject>(*this, source.name_, false));
   SceneObject& copy = *objects_.back();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ class Scene {
                     SceneObject* parent = nullptr);
   // Deep copy with the original's transform and parent.
   SceneObject& Copy(const SceneObject& original);
+  // Fills the templates among `templates` that wait for their first copy (FillOnFirstCopy),
+  // building on a few threads at once: the copies that follow then build nothing.
+  void PrepareCopies(std::span<const SceneObject* const> templates);
   // Destroys the object and its children at the end of the frame.
   void Destroy(SceneObject& object);
 

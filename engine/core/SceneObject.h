@@ -38,9 +38,12 @@ class SceneObject {
   bool ActiveInHierarchy() const;
   void SetActive(bool active);
   bool IsTemplate() const { return isTemplate_; }
-  // A template may leave its heavy parts (a mesh, a collider) to `fill`, run once just before
+  // A template may leave its heavy parts (a mesh, a collider) to be filled in once, just before
   // its first copy is made: a scene can then hold many templates and pay only for those it copies.
-  void FillOnFirstCopy(std::function<void()> fill) { fillOnFirstCopy_ = std::move(fill); }
+  // `build` makes the parts and may run on a worker thread (Scene::PrepareCopies), so it touches
+  // no scene; what it returns puts them in place, on the game thread.
+  using Fill = std::function<void()>;
+  void FillOnFirstCopy(std::function<Fill()> build) { fillOnFirstCopy_ = std::move(build); }
   bool IsDestroyPending() const { return destroyPending_; }
 
   // Local transform, relative to the parent.
@@ -126,7 +129,7 @@ class SceneObject {
   std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<Lifeline> life_;
   // Completing a template is not a change of what it is: copies of a const template run it.
-  mutable std::function<void()> fillOnFirstCopy_;
+  mutable std::function<Fill()> fillOnFirstCopy_;
 };
 
 // The rotation for Euler angles in degrees: about z, then x, then y.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/Engine.h"
 #include "engine/physics/Collider.h"
@@ -139,6 +140,7 @@ void LevelSetup::SpawnItem(GameManager& gm) {
       if (letter) DropTemplate(gm, *letter);
   if (gm.itemPrefabs.empty()) return;
   int a = gm.GetEngine().GetRandom().Range(0, static_cast<int>(gm.itemPrefabs.size()));
+  std::vector<const SceneObject*> kinds;
   for (int n = 0; n < record.itemNo; ++n) {
     a = a + 1;
     if (a >= kItemTemplateCount) a = 0;
@@ -146,8 +148,10 @@ void LevelSetup::SpawnItem(GameManager& gm) {
       gm.GetEngine().GetLog().Error("item template " + std::to_string(a) + " is missing");
       continue;
     }
-    DropTemplate(gm, *gm.itemPrefabs[a]);
+    kinds.push_back(gm.itemPrefabs[a].Get());
   }
+  gm.GetScene().PrepareCopies(kinds);  // the level's kinds built together, not one by one
+  for (const SceneObject* kind : kinds) DropTemplate(gm, *kind);
 }
 
 void LevelSetup::WinableSetting(GameManager& gm) {

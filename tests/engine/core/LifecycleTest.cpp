@@ -1,7 +1,11 @@
 // Objects, components, copies, handles and the order of lifecycle calls.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/runtime/Engine.h"
@@ -151,12 +155,15 @@ TEST_F(LifecycleTest, ATemplateFillsItselfOnceJustBeforeItsFirstCopy) {
   EngineHarness h({{"play", [&fills](Scene& s) {
                       SceneObject& t = s.CreateTemplate("item");
                       t.AddComponent<Recorder>("template");
-                      t.FillOnFirstCopy([ref = t.Handle(), &fills] {
+                      t.FillOnFirstCopy([ref = t.Handle(), &fills]() -> SceneObject::Fill {
                         ++fills;
-                        ref->GetComponent<Recorder>()->counter = 42;
+                        return [ref] { ref->GetComponent<Recorder>()->counter = 42; };
                       });
                       SceneObject& never = s.CreateTemplate("never copied");
-                      never.FillOnFirstCopy([&fills] { fills += 100; });
+                      never.FillOnFirstCopy([&fills]() -> SceneObject::Fill {
+                        fills += 100;
+                        return [] {};
+                      });
                     }}});
   h.Boot();
   SceneObject* item = nullptr;
@@ -170,6 +177,60 @@ TEST_F(LifecycleTest, ATemplateFillsItselfOnceJustBeforeItsFirstCopy) {
   SceneObject& second = h.Scene().Copy(*item);
   EXPECT_EQ(second.GetComponent<Recorder>()->counter, 5) << "the fill ran once and not again";
   EXPECT_EQ(fills, 1);
+}
+
+// Templates about to be copied are filled together: their builds run on several threads, each
+// once, and what they return is put in place on the caller's thread, in the order asked for; the
+// copies that follow build nothing, and a template filled already or given twice is left alone.
+TEST_F(LifecycleTest, PreparedCopiesBuildTogetherAndFillOnTheCallersThread) {
+  constexpr int kKinds = 12;
+  std::mutex mutex;
+  std::set<std::thread::id> builders;
+  std::vector<int> order;
+  int builds = 0;
+  std::thread::id caller;
+  EngineHarness h({{"play", [&](Scene& s) {
+                      for (int i = 0; i < kKinds; ++i) {
+                        SceneObject& t = s.CreateTemplate("kind " + std::to_string(i));
+                        t.AddComponent<Recorder>("template");
+                        t.FillOnFirstCopy([&, ref = t.Handle(), i]() -> SceneObject::Fill {
+                          {
+                            const std::lock_guard<std::mutex> lock(mutex);
+                            ++builds;
+                            builders.insert(std::this_thread::get_id());
+                          }
+                          std::this_thread::sleep_for(std::chrono::milliseconds(5));  // long enough to overlap
+                          return [&, ref, i] {
+                            EXPECT_EQ(std::this_thread::get_id(), caller) << "filled off the caller's thread";
+                            order.push_back(i);
+                            ref->GetComponent<Recorder>()->counter = 100 + i;
+                          };
+                        });
+                      }
+                    }}});
+  h.Boot();
+  std::vector<const SceneObject*> kinds;
+  for (int i = kKinds - 1; i >= 0; --i)
+    for (const auto& o : h.Scene().Objects())
+      if (o->IsTemplate() && o->Name() == "kind " + std::to_string(i)) kinds.push_back(o.get());
+  ASSERT_EQ(kinds.size(), size_t(kKinds));
+  kinds.push_back(kinds.front());
+  kinds.push_back(nullptr);
+  caller = std::this_thread::get_id();
+  h.Scene().PrepareCopies(kinds);
+  EXPECT_EQ(builds, kKinds);
+  if (std::thread::hardware_concurrency() > 1) {
+    EXPECT_GT(builders.size(), 1u) << "built one by one";
+  }
+  std::vector<int> wanted;
+  for (int i = kKinds - 1; i >= 0; --i) wanted.push_back(i);
+  EXPECT_EQ(order, wanted);
+  kinds.pop_back();
+  for (const SceneObject* kind : kinds)
+    EXPECT_EQ(h.Scene().Copy(*kind).GetComponent<Recorder>()->counter, kind->GetComponent<Recorder>()->counter);
+  EXPECT_EQ(kinds.front()->GetComponent<Recorder>()->counter, 100 + kKinds - 1);
+  h.Scene().PrepareCopies(kinds);
+  EXPECT_EQ(builds, kKinds) << "a template was filled twice";
 }
 
 TEST_F(LifecycleTest, WorldTransformFollowsTheParent) {

@@ -56,9 +56,7 @@ glm::ivec4 FloorBake::Covered(const PassPlan& plan, const ShadowPass::Result& sh
     for (uint32_t i = b.first; i < b.first + b.count; ++i) {
       const glm::mat4 toMap = shadow.shadowMatrix * glm::make_mat4(plan.instances[i].model);
       for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 p((corner & 1) ? mesh.boxMax.x : mesh.boxMin.x, (corner & 2) ? mesh.boxMax.y : mesh.boxMin.y,
-                          (corner & 4) ? mesh.boxMax.z : mesh.boxMin.z);
-        const glm::vec2 uv = glm::vec2(toMap * glm::vec4(p, 1.0f));
+        const glm::vec2 uv = glm::vec2(toMap * glm::vec4(mesh.BoxCorner(corner), 1.0f));
         lo = glm::min(lo, uv);
         hi = glm::max(hi, uv);
       }

@@ -38,6 +38,10 @@ struct GpuMesh {
   glm::vec3 centre{0.0f};  // bounding sphere, for fitting the shadow map
   float radius = 0.0f;
   glm::vec3 boxMin{0.0f}, boxMax{0.0f};  // bounding box, for what a floor covers on the map
+  // The box's corner `c` (0..7): bit 0 picks the maximum x, bit 1 y, bit 2 z.
+  glm::vec3 BoxCorner(int c) const {
+    return {(c & 1) ? boxMax.x : boxMin.x, (c & 2) ? boxMax.y : boxMin.y, (c & 4) ? boxMax.z : boxMin.z};
+  }
   size_t bytes = 0;  // vertex and index data handed to the driver, both copies
 };
 

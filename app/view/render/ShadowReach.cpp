@@ -18,9 +18,7 @@ void WorldBox(const GpuMesh& mesh, const InstanceSlot& slot, glm::vec3& lo, glm:
   lo = glm::vec3(std::numeric_limits<float>::max());
   hi = -lo;
   for (int c = 0; c < 8; ++c) {
-    const glm::vec3 local((c & 1) ? mesh.boxMax.x : mesh.boxMin.x, (c & 2) ? mesh.boxMax.y : mesh.boxMin.y,
-                          (c & 4) ? mesh.boxMax.z : mesh.boxMin.z);
-    const glm::vec3 world = glm::vec3(model * glm::vec4(local, 1.0f));
+    const glm::vec3 world = glm::vec3(model * glm::vec4(mesh.BoxCorner(c), 1.0f));
     lo = glm::min(lo, world);
     hi = glm::max(hi, world);
   }
@@ -73,6 +71,10 @@ void ShadowReach::Build(const CameraPass& pass, const PassPlan& plan, const Reso
           }
           const glm::vec2 ndc = glm::vec2(clip) / clip.w;
           const glm::vec2 pixel = (ndc * 0.5f + 0.5f) * glm::vec2(viewport.width, viewport.height);
+          if (!std::isfinite(pixel.x) || !std::isfinite(pixel.y)) {  // a broken transform bounds nothing
+            everywhere = true;
+            break;
+          }
           pixelLo = glm::min(pixelLo, pixel);
           pixelHi = glm::max(pixelHi, pixel);
         }
@@ -80,6 +82,9 @@ void ShadowReach::Build(const CameraPass& pass, const PassPlan& plan, const Reso
         if (pixelHi.x < 0.0f || pixelHi.y < 0.0f || pixelLo.x > float(viewport.width) ||
             pixelLo.y > float(viewport.height))
           continue;  // its shadow falls off screen
+        const glm::vec2 size(viewport.width, viewport.height);
+        pixelLo = glm::clamp(pixelLo, glm::vec2(0.0f), size);
+        pixelHi = glm::clamp(pixelHi, glm::vec2(0.0f), size);
         const int row0 = std::max(int(std::floor(pixelLo.y)) - 1, 0) / kTile;
         const int row1 = std::min(int(std::ceil(pixelHi.y)) + 1, viewport.height - 1) / kTile;
         const int first = std::max(int(std::floor(pixelLo.x)) - 1, 0) / kTile;

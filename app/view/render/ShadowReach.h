@@ -1,13 +1,11 @@
-// Where on screen a shadow can fall on a pass's floors: the bands of rows, and in each the span,
-// that the casters' shadows may reach (each caster's box cast along the key light onto the floors'
-// height, widened by how far the shadow lookups filter). The floor outside them is lit without a
-// shadow lookup, which is most of the floor's cost in software GL. A caster behind the camera, or a
-// light along the floor, makes the whole viewport shaded.
+// Where on screen a shadow can fall on a pass's floors: the screen's tiles that the casters'
+// shadows may reach (each caster's box, widened by how far the shadow lookups filter, cast along
+// the key light onto the height the floors span), as bands of rows cut into runs. The floor
+// outside them is lit without a shadow lookup, which is most of the floor's cost in software GL.
+// A shadow that reaches behind the camera, or a light along the floor, shades the whole viewport.
 #pragma once
 
 #include <vector>
-
-#include <glm/mat4x4.hpp>
 
 #include "app/view/Letterbox.h"
 #include "app/view/render/DrawList.h"

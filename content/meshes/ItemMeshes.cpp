@@ -5,12 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <future>
 #include <initializer_list>
 #include <mutex>
 #include <numbers>
 #include <string>
-#include <thread>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -18,6 +16,7 @@
 #include "content/meshes/HullPoints.h"
 #include "content/meshes/Primitives.h"
 #include "engine/core/Assert.h"
+#include "engine/core/ParallelFor.h"
 
 namespace content {
 namespace {
@@ -1159,14 +1158,7 @@ ItemMeshes::Built ItemMeshes::BuildOne(int index) {
 std::vector<ItemMeshes::Built> ItemMeshes::BuildAll() {
   // Independent and deterministic per index: built on a few threads, stored by index.
   std::vector<Built> out(kCount);
-  const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
-  std::vector<std::future<void>> jobs;
-  for (int w = 0; w < workers; ++w) {
-    jobs.push_back(std::async(std::launch::async, [w, workers, &out] {
-      for (int i = w; i < kCount; i += workers) out[static_cast<std::size_t>(i)] = BuildOne(i);
-    }));
-  }
-  for (auto& job : jobs) job.get();
+  engine::ParallelFor(out.size(), [&out](std::size_t i) { out[i] = BuildOne(static_cast<int>(i)); });
   return out;
 }
 

@@ -1,9 +1,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
-#include <future>
-#include <thread>
 
+#include "engine/core/ParallelFor.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {
@@ -32,15 +31,7 @@ void Scene::PrepareCopies(std::span<const SceneObject* const> templates) {
     t->fillOnFirstCopy_ = nullptr;
   }
   std::vector<SceneObject::Fill> fills(builds.size());
-  const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
-  std::vector<std::future<void>> jobs;
-  for (int w = 1; w < workers && static_cast<size_t>(w) < builds.size(); ++w) {
-    jobs.push_back(std::async(std::launch::async, [w, workers, &builds, &fills] {
-      for (size_t i = static_cast<size_t>(w); i < builds.size(); i += static_cast<size_t>(workers)) fills[i] = builds[i]();
-    }));
-  }
-  for (size_t i = 0; i < builds.size(); i += static_cast<size_t>(workers)) fills[i] = builds[i]();
-  for (auto& job : jobs) job.get();
+  ParallelFor(builds.size(), [&builds, &fills](std::size_t i) { fills[i] = builds[i](); });
   for (const SceneObject::Fill& fill : fills) fill();
 }
 

@@ -31,6 +31,9 @@ class ShadowReach {
   const std::vector<Part>& Parts() const { return parts_; }
 
  private:
+  // Marks the tiles a shadow may reach; false when that cannot be bounded.
+  bool MarkTiles(const CameraPass& pass, const PassPlan& plan, const ResourceTable& resources, const PixelRect& viewport,
+                 float margin);
   static constexpr int kTile = 32;  // pixels
   std::vector<bool> tiles_;         // row by row from the bottom: whether a shadow may fall there
   std::vector<Part> parts_;

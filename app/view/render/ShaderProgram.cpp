@@ -44,6 +44,9 @@ ShaderProgram::ShaderProgram(const ShaderProgramSource& source, ShaderDialect di
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
+  // Attached stages live as long as the program; detached, the driver frees their compiled text.
+  glDetachShader(program, vs);
+  glDetachShader(program, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = GL_FALSE;

@@ -23,6 +23,9 @@ namespace view {
 
 class ShadowPass {
  public:
+  // 16-bit depth: half the memory of 24 (which the driver pads to 32), and enough steps for a table's heap.
+  static constexpr int kDepthBytes = 2;
+
   struct Result {
     glm::mat4 shadowMatrix{1.0f};  // world to shadow-map texture space and depth
     float texelWorld = 0.0f;       // world size of one map texel

@@ -135,7 +135,8 @@ void MemoryReport::Print(view::Renderer& renderer, const Window& window, size_t 
   const int samples = std::max(window.MsaaSamples(), 1);
   // Front and back colour buffers and one depth-stencil, each sample 4 bytes.
   const double framebuffer = static_cast<double>(drawable.x) * drawable.y * 4.0 * samples * 3.0 / kMiB;
-  const double shadowMiB = double(shadow) * shadow * view::ShadowPass::kDepthBytes / kMiB, layerMiB = double(renderer.UiLayerBytes()) / kMiB;
+  const double shadowMiB = double(shadow) * shadow * view::ShadowPass::kDepthBytes / kMiB;
+  const double layerMiB = double(renderer.UiLayerBytes()) / kMiB;
   const double bakeMiB = double(renderer.FloorBakeBytes()) / kMiB;
   std::printf("memory: also in the driver: glyph atlas %dx%d %.2f MiB (and our copy, the same), shadow map %dx%d "
               "%.2f MiB and the floor's bake (the part of the map the floor covers, at half its resolution) %.2f MiB, "
